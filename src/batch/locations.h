@@ -1,0 +1,97 @@
+#pragma once
+
+// The list window's list of locations and the two ways of filling it: a text
+// file of locations and a regular grid. No Qt: the windows copy these entries
+// into their list view and back.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numfmt/numfmt.h"
+
+namespace tavisol::batch {
+
+// One entry of the list: the shown text (also the location's name in a run of
+// the export formats) and the three numbers as text in the user's number form.
+struct ListEntry {
+    std::string Text;
+    std::string Longitude; // degrees, east positive
+    std::string Latitude;  // degrees, north positive
+    std::string Altitude;  // metres
+
+    bool operator==(const ListEntry &) const = default;
+};
+using LocationList = std::vector<ListEntry>;
+
+// A point read back from an entry.
+struct EntryPoint {
+    float Longitude = 0;
+    float Latitude = 0;
+    float Altitude = 0;
+};
+// Reads the three numbers back with the locale they were written in. Throws
+// std::runtime_error("Type mismatch") for a text that is no number.
+EntryPoint ReadEntryPoint(const ListEntry &entry, const numfmt::Locale &loc);
+
+// Altitude in whole metres of a point from the elevation raster (0 over
+// water). May throw when the raster cannot be read.
+using ElevationFn = std::function<int(float longitude, float latitude)>;
+
+// ---- Messages ------------------------------------------------------------------
+
+enum class BatchIcon { None, Information, Question, Critical };
+
+struct BatchMessage {
+    std::string text;  // lines joined by "\r"
+    std::string title; // empty: the application title
+    BatchIcon icon = BatchIcon::None;
+    bool yesNo = false;
+
+    bool operator==(const BatchMessage &) const = default;
+};
+
+// Shows a message; returns true for Yes (and for OK).
+using BatchMessageSink = std::function<bool(const BatchMessage &)>;
+
+// ---- Locations from a file ---------------------------------------------------------
+
+// " Lon : 12.5 Lat : 41.9 Alt : 20": the name of a location read without one.
+std::string GeneratedEntryName(float longitude, float latitude, float altitude,
+                               const numfmt::Locale &loc);
+
+// One line of a location file read and judged. Blanks around the line and
+// around each comma-separated field do not matter: two fields are longitude
+// and latitude (altitude from the raster), three add the altitude, four are
+// name, longitude, latitude and altitude; any other count is "Wrong Data".
+struct FileLine {
+    bool valid = false;
+    ListEntry entry;           // the row to add when valid
+    std::string name;          // the name the skip message shows
+    float longitude = 0, latitude = 0, altitude = 0;
+};
+FileLine ReadLocationLine(std::string_view line, const ElevationFn &elevation,
+                          const numfmt::Locale &loc);
+
+// "Location <name> Skipped : Longitude or Latitude or Altitude not valid."
+BatchMessage SkippedLineMessage(const std::string &name);
+
+// Reads the whole text of a location file (CR LF or LF lines; UTF-8, or
+// Windows-1252 where a line is no valid UTF-8). Valid lines are returned in
+// order; each invalid line is reported through `skipped` as it is met.
+// Throws what the elevation lookup throws.
+LocationList ReadLocationText(std::string_view text, const ElevationFn &elevation,
+                              const numfmt::Locale &loc, const BatchMessageSink &skipped);
+// The same, handing each valid row to `add` as soon as its line is read, so
+// the rows before a failing line stay.
+void ReadLocationText(std::string_view text, const ElevationFn &elevation, const numfmt::Locale &loc,
+                      const BatchMessageSink &skipped, const std::function<void(const ListEntry &)> &add);
+
+// ---- Grid ------------------------------------------------------------------------------
+
+// " Lon : 5.00 Lat : 40.00 Alt : 123" with the sub-items in the same masks.
+ListEntry GridEntry(float longitude, float latitude, int altitude, const numfmt::Locale &loc);
+
+} // namespace tavisol::batch
