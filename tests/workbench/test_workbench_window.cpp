@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "shell/appstate.h"
@@ -28,6 +27,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/placements.h"
 #include "wb_fixture.h"
 #include "workbench/commands.h"
 #include "workbench/workbench_window.h"
@@ -535,35 +535,7 @@ TEST_F(WorkbenchWindowTest, ResultTablesKeepTheirFixedRowsAndWidths) {
 namespace tavisol::workbench {
 namespace {
 
-// Where each named control of the window stands the first time it shows; a
-// control that shows again elsewhere has moved under the user's pointer.
-class Placements {
-public:
-    explicit Placements(QWidget *window) : window_(window) {}
-    void Check(const std::string &state) {
-        for (int pass = 0; pass < 3; ++pass) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        for (QWidget *c : window_->findChildren<QWidget *>()) {
-            if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_")) ||
-                !c->isVisibleTo(window_))
-                continue;
-            const QRect at(c->mapTo(window_, QPoint(0, 0)), c->size());
-            const auto [seen, first] = first_.emplace(c, std::pair{at, state});
-            EXPECT_EQ(seen->second.first, at) << c->objectName().toStdString() << " at " << state << " stood elsewhere at "
-                                              << seen->second.second;
-            if (first)
-                ++count_;
-        }
-    }
-    int count() const { return count_; }
-
-private:
-    QWidget *window_;
-    std::map<QWidget *, std::pair<QRect, std::string>> first_;
-    int count_ = 0;
-};
+using testsupport::Placements;
 
 class SteadyWorkbenchTest : public WorkbenchWindowTest {};
 
