@@ -460,7 +460,7 @@ wm::OverlayPlan WorldMapWindow::boundaryPlan() const {
     wm::OverlayPlan plan(surface_.width(), surface_.height());
     for (std::size_t s = 0; s < BoundaryShapes.size() && !plan.overBudget(); ++s) {
         const std::span<const wm::MapPoint> pts = BoundaryShapes.points(s);
-        for (std::size_t i = 1; i < pts.size(); ++i)
+        for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
             plan.line(pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y);
     }
     return plan;
@@ -468,8 +468,11 @@ wm::OverlayPlan WorldMapWindow::boundaryPlan() const {
 
 wm::OverlayPlan WorldMapWindow::capitalPlan() const {
     wm::OverlayPlan plan(surface_.width(), surface_.height(), 1, CapitalRadius);
-    for (const wm::MapPoint &pt : CapitalShapes.allPoints())
+    for (const wm::MapPoint &pt : CapitalShapes.allPoints()) {
         plan.dot(pt.X, pt.Y);
+        if (plan.overBudget())
+            break;
+    }
     return plan;
 }
 
