@@ -469,6 +469,7 @@ void RasterMapWindow::onActivated() {
             geo_ = geo;
             ShapeReadResult b = ReadShapes(paths_.Bnd, doEvents);
             boundaries_ = std::move(b.Shapes);
+            boundariesRefused_ = capitalsRefused_ = false;
             if (b.Error) reportError(q(*b.Error), true);
             ShapeReadResult c = ReadShapes(paths_.Cty, doEvents);
             capitals_ = std::move(c.Shapes);
@@ -622,21 +623,25 @@ void RasterMapWindow::drawOverlay(bool shown, const std::function<void(QPainter 
 void RasterMapWindow::DrawCapitals() {
     drawOverlay(showCapitals_, [this](QPainter &p, double SW, double SH) {
         const QColor c = colourOf(colors_[CapitalsClass]);
-        p.setPen(c);
-        p.setBrush(c);
         const int radius = OverlaySize(zoom_.Zoom);
+        worldmap::OverlayPlan plan(static_cast<int>(SW), static_cast<int>(SH), 1, radius);
         for (const MapPoint &pt : capitals_.allPoints()) {
             if (!IsInsideRect(geo_, map_->Columns, map_->Rows, pt.X, pt.Y)) continue;
             int x = 0, y = 0;
-            if (OverlayPoint(view_, zoom_, map_->U1(), map_->U2(), SW, SH, pt.X, pt.Y, x, y))
-                p.drawEllipse(QPoint(x, y), radius, radius);
+            if (OverlayPoint(view_, zoom_, map_->U1(), map_->U2(), SW, SH, pt.X, pt.Y, x, y)) plan.dot(x, y);
+            if (plan.overBudget()) break;
         }
+        if (refuseOverdrawn(plan, paths_.Cty, capitalsRefused_)) return;
+        p.setPen(c);
+        p.setBrush(c);
+        for (const worldmap::PixelDot &d : plan.dots())
+            p.drawEllipse(QPoint(static_cast<int>(d.X), static_cast<int>(d.Y)), radius, radius);
     });
 }
 
 void RasterMapWindow::DrawBoundaries() {
     drawOverlay(showBoundaries_, [this](QPainter &p, double SW, double SH) {
-        p.setPen(QPen(colourOf(colors_[BoundariesClass]), OverlaySize(zoom_.Zoom)));
+        const int pen = OverlaySize(zoom_.Zoom);
         const auto inside = [this](float lon, float lat) {
             return IsInsideRect(geo_, map_->Columns, map_->Rows, lon, lat);
         };
@@ -647,9 +652,27 @@ void RasterMapWindow::DrawBoundaries() {
             return std::make_pair(static_cast<int>(std::clamp(fx, -1e6, 1e6)),
                                   static_cast<int>(std::clamp(fy, -1e6, 1e6)));
         };
-        for (const Segment &l : BoundarySegments(boundaries_, inside, place))
-            p.drawLine(l.X1, l.Y1, l.X2, l.Y2);
+        worldmap::OverlayPlan plan(static_cast<int>(SW), static_cast<int>(SH), pen);
+        for (const Segment &l : BoundarySegments(boundaries_, inside, place)) {
+            plan.line(l.X1, l.Y1, l.X2, l.Y2);
+            if (plan.overBudget()) break;
+        }
+        if (refuseOverdrawn(plan, paths_.Bnd, boundariesRefused_)) return;
+        p.setPen(QPen(colourOf(colors_[BoundariesClass]), pen));
+        for (const worldmap::PixelLine &l : plan.lines())
+            p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
     });
+}
+
+// An overlay that would hold the window for long at this zoom is left off,
+// said once for the file as loaded.
+bool RasterMapWindow::refuseOverdrawn(const worldmap::OverlayPlan &plan, const std::filesystem::path &file, bool &said) {
+    if (!plan.overBudget()) return false;
+    if (!said) {
+        said = true;
+        reportError(q(worldmap::TooMuchToDrawText(file.string())), true);
+    }
+    return true;
 }
 
 void RasterMapWindow::LoadGridColors() {

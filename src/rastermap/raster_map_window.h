@@ -24,6 +24,7 @@
 #include "rastermap/mapview.h"
 #include "rastermap/rasterimage.h"
 #include "shell/message.h"
+#include "worldmap/overlayink.h"
 
 class QAction;
 class QComboBox;
@@ -240,6 +241,9 @@ private:
     ColorTable colors_;
     ColorEntry fixedColorA_, fixedColorB_;
     ShapeSet boundaries_, capitals_;
+    // The files' overlays were left off a draw and the user was told.
+    bool boundariesRefused_ = false, capitalsRefused_ = false;
+    bool refuseOverdrawn(const worldmap::OverlayPlan &plan, const std::filesystem::path &file, bool &said);
     ViewWindow view_;
     ZoomState zoom_;
     Georeference geo_;

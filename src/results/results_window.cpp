@@ -286,10 +286,11 @@ void ResultsWindow::buildLegendFrame(QVBoxLayout *outer) {
         labels_[static_cast<std::size_t>(k)] = label;
     }
     legend->setColumnStretch(1, 1);
-    // The legend keeps its place while hidden, so the pages do not jump.
-    QSizePolicy keep = legendFrame_->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    legendFrame_->setSizePolicy(keep);
+    // The legend and its third line keep their places while hidden, so the
+    // pages do not jump.
+    KeepPlace(legendFrame_);
+    KeepPlace(lines_[3]);
+    KeepPlace(labels_[3]);
     outer->addWidget(legendFrame_);
 }
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "shell/appstate.h"
+#include "shell/widgetmakers.h"
 #include "shell/commands.h"
 #include "shell/dialoggate.h"
 #include "shell/estimateview.h"
@@ -161,6 +162,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     progressBar_->setObjectName(QStringLiteral("progressBar"));
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumHeight(14);
+    KeepPlace(progressBar_);
     progressBar_->hide();
     column->addWidget(progressBar_);
     setCentralWidget(centre);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSizePolicy>
 #include <QString>
 #include <QWidget>
 
@@ -31,13 +32,23 @@ inline QCheckBox *MakeCheckBox(QWidget *parent, const char *objectName, const QS
     return box;
 }
 
+// A control that comes and goes with what its window shows keeps its place in
+// the layout while hidden: nothing the user aims at moves when it appears.
+inline void KeepPlace(QWidget *w) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
 // The line above a window's pages that says why they hold no values; hidden
-// while it has nothing to say.
+// while it has nothing to say, and room for two lines kept all the while.
 inline QLabel *MakeNoticeLabel(QWidget *parent, const QString &objectName) {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #a00000"));
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    KeepPlace(label);
     label->hide();
     return label;
 }

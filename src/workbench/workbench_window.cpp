@@ -155,6 +155,7 @@ void WorkbenchWindow::buildVariableAndTabs(QVBoxLayout *left) {
     for (const char *t : {"Monthly", "Dekadal", "Daily", "Days above Threshold"})
         periodTabs->addTab(QString::fromLatin1(t));
     TagNoFont(periodTabs);
+    KeepPlace(periodTabs);
     left->addWidget(periodTabs);
 }
 
@@ -241,26 +242,31 @@ void WorkbenchWindow::buildStationMap(QVBoxLayout *left) {
 
 void WorkbenchWindow::buildConfidenceFrame(QVBoxLayout *right) {
     confidenceFrame = MakeNamed<QGroupBox>(optionsFrame, "confidenceFrame", QStringLiteral("Level of Confidence"));
-    auto *l = new QVBoxLayout(confidenceFrame);
+    auto *l = new QGridLayout(confidenceFrame);
     levels_ = new QButtonGroup(confidenceFrame);
     levels_->setExclusive(true);
+    int row = 0;
     auto level = [&](const char *caption, const char *name, int id) {
         auto *o = MakeNamed<QRadioButton>(confidenceFrame, name, QString::fromLatin1(caption));
         levels_->addButton(o, id);
-        l->addWidget(o);
+        KeepPlace(o);
+        l->addWidget(o, row++, 0);
         return o;
     };
     optlev90 = level("90 %", "optlev90", 1);
     optlev95 = level("95 %", "optlev95", 2);
     optlev99 = level("99 %", "optlev99", 3);
-    labfew = new QLabel(QStringLiteral("To Few Data"), confidenceFrame);
-    labfew->setObjectName(QStringLiteral("labfew"));
-    labfew->hide();
-    Labhit = new QLabel(QStringLiteral("You hit a Station"), confidenceFrame);
-    Labhit->setObjectName(QStringLiteral("Labhit"));
-    Labhit->hide();
-    l->addWidget(labfew);
-    l->addWidget(Labhit);
+    // A line in place of the levels, in the first one's row: the frame keeps
+    // the height of the three levels whichever it shows.
+    auto line = [&](const char *caption, const char *name) {
+        auto *label = MakeNamed<QLabel>(confidenceFrame, name, QString::fromLatin1(caption));
+        KeepPlace(label);
+        label->hide();
+        l->addWidget(label, 0, 0);
+        return label;
+    };
+    labfew = line("To Few Data", "labfew");
+    Labhit = line("You hit a Station", "Labhit");
     right->addWidget(confidenceFrame);
 }
 
@@ -281,6 +287,7 @@ void WorkbenchWindow::buildWarningsFrame(QVBoxLayout *right) {
         warnButtons_[static_cast<std::size_t>(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { onWarningClicked(i); });
     }
+    KeepPlace(framWarn);
     framWarn->hide();
     right->addWidget(framWarn);
 }
@@ -293,6 +300,7 @@ void WorkbenchWindow::buildActivesFrame(QVBoxLayout *right) {
     for (int k = 1; k <= engine::MaxNeighbours; ++k) {
         auto *c = new QCheckBox(QString::number(k), activesFrame);
         c->setObjectName(QStringLiteral("neighbourCheck%1").arg(k));
+        KeepPlace(c);
         c->hide();
         l->addWidget(c, (k - 1) % 10, (k - 1) / 10);
         checks_[static_cast<std::size_t>(k)] = c;
@@ -300,6 +308,7 @@ void WorkbenchWindow::buildActivesFrame(QVBoxLayout *right) {
         connect(c, &QCheckBox::clicked, this,
                 [this, k](bool checked) { Run([this, k, checked] { model_.ToggleNeighbour(k, checked); }); });
     }
+    KeepPlace(activesFrame);
     activesFrame->hide();
     right->addWidget(activesFrame);
 }

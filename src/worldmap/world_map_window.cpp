@@ -455,6 +455,36 @@ void WorldMapWindow::paintMapView() {
 
 // ---- Boundaries, capitals, marker ---------------------------------------------------------
 
+// What the boundaries and capitals paint on the bitmap, culled to it.
+wm::OverlayPlan WorldMapWindow::boundaryPlan() const {
+    wm::OverlayPlan plan(surface_.width(), surface_.height());
+    for (std::size_t s = 0; s < BoundaryShapes.size() && !plan.overBudget(); ++s) {
+        const std::span<const wm::MapPoint> pts = BoundaryShapes.points(s);
+        for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
+            plan.line(pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y);
+    }
+    return plan;
+}
+
+wm::OverlayPlan WorldMapWindow::capitalPlan() const {
+    wm::OverlayPlan plan(surface_.width(), surface_.height(), 1, CapitalRadius);
+    for (const wm::MapPoint &pt : CapitalShapes.allPoints()) {
+        plan.dot(pt.X, pt.Y);
+        if (plan.overBudget())
+            break;
+    }
+    return plan;
+}
+
+// A file whose overlay would hold the window for long is refused as it is
+// read, so that neither the opening nor any later draw spends that time.
+void WorldMapWindow::refuseOverdrawn(wm::ShapeSet &shapes, const wm::OverlayPlan &plan, const char *fileName) {
+    if (!plan.overBudget())
+        return;
+    shapes = wm::ShapeSet{};
+    ShowMessage(this, MsgIcon::Critical, fromUtf8(wm::TooMuchToDrawText((dataFolder() / fileName).string())));
+}
+
 void WorldMapWindow::LoadBoundaries() {
     wm::ShapeReadResult r = wm::ReadShapeFile(dataFolder() / wm::BoundaryFileName,
                                               wm::ShapeKind::Boundaries, W(), H(),
@@ -462,6 +492,7 @@ void WorldMapWindow::LoadBoundaries() {
     BoundaryShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
+    refuseOverdrawn(BoundaryShapes, boundaryPlan(), wm::BoundaryFileName);
 }
 
 void WorldMapWindow::LoadCapitals() {
@@ -470,29 +501,29 @@ void WorldMapWindow::LoadCapitals() {
     CapitalShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
+    refuseOverdrawn(CapitalShapes, capitalPlan(), wm::CapitalFileName);
 }
 
 void WorldMapWindow::DrawBoundaries() {
-    if (!surface_.isNull()) {
+    const wm::OverlayPlan plan = boundaryPlan();
+    if (!surface_.isNull() && !plan.overBudget()) {
         QPainter p(&surface_);
         p.setPen(QPen(QColor(255, 255, 255), 0));
-        for (std::size_t s = 0; s < BoundaryShapes.size(); ++s) {
-            const std::span<const wm::MapPoint> pts = BoundaryShapes.points(s);
-            for (std::size_t i = 1; i < pts.size(); ++i)
-                p.drawLine(QPointF(pts[i].X, pts[i].Y), QPointF(pts[i - 1].X, pts[i - 1].Y));
-        }
+        for (const wm::PixelLine &l : plan.lines())
+            p.drawLine(QPointF(l.X1, l.Y1), QPointF(l.X2, l.Y2));
     }
     MapDirty = true;
     paintMapView();
 }
 
 void WorldMapWindow::DrawCapitals() {
-    if (!surface_.isNull()) {
+    const wm::OverlayPlan plan = capitalPlan();
+    if (!surface_.isNull() && !plan.overBudget()) {
         QPainter p(&surface_);
         p.setPen(QPen(Qt::black, 0));
         p.setBrush(Qt::black);
-        for (const wm::MapPoint &pt : CapitalShapes.allPoints())
-            p.drawEllipse(QPointF(pt.X, pt.Y), 2, 2);
+        for (const wm::PixelDot &d : plan.dots())
+            p.drawEllipse(QPointF(d.X, d.Y), CapitalRadius, CapitalRadius);
     }
     MapDirty = true;
     paintMapView();

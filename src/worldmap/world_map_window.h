@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "worldmap/overlayink.h"
 #include "worldmap/shapefile.h"
 
 class QGroupBox;
@@ -97,6 +98,11 @@ public:
     void onHorizontalScrollMoved(int position);
     void onVerticalScrollChanged();
     void onVerticalScrollMoved(int position);
+
+    static constexpr int CapitalRadius = 2;
+    worldmap::OverlayPlan boundaryPlan() const;
+    worldmap::OverlayPlan capitalPlan() const;
+    void refuseOverdrawn(worldmap::ShapeSet &shapes, const worldmap::OverlayPlan &plan, const char *fileName);
 
     // ---- State -----------------------------------------------------------------
     float MapScale = 1.0F;

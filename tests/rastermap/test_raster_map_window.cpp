@@ -44,6 +44,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "worldmap/overlayink.h"
 #include "support/localechild.h"
 #include "support/realdialogs.h"
 #include "support/userlocale.h"
@@ -411,6 +412,63 @@ TEST_F(RasterWindow, CapitalsAndBoundariesAreDrawnWhileSwitchedOn) {
     EXPECT_FALSE(near(10, 50, capital));
     form->onToolButtonClicked(10);
     EXPECT_TRUE(near(9, 51, boundary));
+}
+
+// Overlays drawn at the whole map that would hold the window at a zoom: the
+// zoom's draw leaves that file off, saying so once naming it, and the other
+// file's overlay (a grid of lines or dots over the whole map) is still drawn.
+TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
+    std::string zigzag = "\"Zigzag\",80000\r\n", crowd, lines, dots;
+    for (int i = 0; i < 80000; ++i) {
+        zigzag += i % 2 ? "11.2,51.2\r\n" : "9.2,49.2\r\n";
+        crowd += "\"Town\",1\r\n10.2,50.2\r\n";
+    }
+    // Eighths of a degree, written with a point whatever the locale.
+    const auto eighths = [](int n) {
+        const std::string thousandths = std::to_string(1000 + n % 8 * 125);
+        return std::to_string(n / 8) + "." + thousandths.substr(1);
+    };
+    for (int k = 0; k <= 80; ++k) {
+        const std::string lon = eighths(40 + 2 * k), lat = eighths(360 + k);
+        // Ends within the outer cells' centres: a point beyond them is left out.
+        lines += "\"N\",2\r\n" + lon + "," + eighths(365) + "\r\n" + lon + "," + eighths(435) + "\r\n\"E\",2\r\n" +
+                 eighths(45) + "," + lat + "\r\n" + eighths(195) + "," + lat + "\r\n";
+        for (int j = 0; j <= 40; ++j)
+            dots += "\"T\",1\r\n" + lon + "," + eighths(360 + 2 * j) + "\r\n";
+    }
+    struct Row {
+        const char *file, *other;
+        const std::string &text, &otherText;
+    };
+    for (const auto &[file, other, text, otherText] :
+         {Row{"demo.bnd", "demo.cty", zigzag, dots}, Row{"demo.cty", "demo.bnd", crowd, lines}}) {
+        WriteMaps();
+        folder.Write(("vistreldata/" + std::string(file)).c_str(), text);
+        folder.Write(("vistreldata/" + std::string(other)).c_str(), otherText);
+        messages.clear();
+        RasterMapWindow form;
+        form.resize(800, 600);
+        form.onActivated();
+        EXPECT_TRUE(messages.empty()) << file;
+        form.onToolButtonClicked(2);
+        for (int click = 0; click < 100 && form.Zoom().Zoom < 12; ++click) {
+            const auto [fx, fy] = OverlayXY(form.View(), form.Zoom(), 19, 9, form.mapView->width(),
+                                            form.mapView->height(), 10.2F, 50.2F);
+            form.onMapMouseDown(Qt::LeftButton, fx, fy);
+        }
+        ASSERT_EQ(form.Zoom().Zoom, 12) << file;
+        ASSERT_EQ(messages.size(), 1u) << file;
+        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((vistrel() / file).string()));
+        // Switching the refused overlay off changes nothing; the other one is
+        // on the picture.
+        const bool bnd = std::string(file) == "demo.bnd";
+        const QImage drawn = form.mapView->surface().toImage();
+        form.onToolButtonClicked(bnd ? 10 : 11);
+        EXPECT_EQ(form.mapView->surface().toImage(), drawn) << file;
+        form.onToolButtonClicked(bnd ? 11 : 10);
+        EXPECT_NE(form.mapView->surface().toImage(), drawn) << file;
+        EXPECT_EQ(messages.size(), 1u) << file;
+    }
 }
 
 TEST_F(RasterWindow, ToggleButtonsFollowTheirFlags) {

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/state.h"
@@ -31,6 +32,7 @@
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
 #include "support/activation.h"
+#include "support/placements.h"
 
 namespace {
 
@@ -316,6 +318,45 @@ TEST_F(ResultsWindowTest, PagesAndLegendFollowTheStrips) {
     window->variableTabs()->setCurrentIndex(1);
     EXPECT_FALSE(window->Page(2, 0)->isHidden() && window->Page(2, 1)->isHidden());
     EXPECT_FALSE(window->Page(2, 1)->isHidden());
+}
+
+// The notice over the pages and the legend's third line come and go with the
+// estimate and the group: no control of the window moves.
+TEST_F(ResultsWindowTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
+    const auto group = [this](int g) { return [this, g] { window->variableTabs()->setCurrentIndex(g); }; };
+    const auto rerun = [this](float maxDistance) {
+        return [this, maxDistance] {
+            sharedSettingsForTesting().MaxDistance = maxDistance;
+            window->setRecalcPending(true);
+            window->ShowData();
+            auto *notice = window->findChild<QLabel *>(QStringLiteral("missingEstimates1"));
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->isHidden(), maxDistance > 1);
+        };
+    };
+    struct Row {
+        const char *panel;
+        std::vector<std::pair<const char *, std::function<void()>>> states;
+    };
+    const std::vector<Row> rows = {
+        {"legend", {{"two lines", group(1)}, {"three lines", group(2)}, {"first group", group(0)}}},
+        {"notice",
+         {{"table", [this] { window->InnerStrip(1)->setCurrentIndex(1); }},
+          {"no neighbour", rerun(0.001F)},
+          {"neighbours again", rerun(1000)}}},
+    };
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(window->ShowData());
+    for (const Row &row : rows) {
+        testsupport::Placements placements(window.get());
+        placements.Check(std::string(row.panel) + ": at first");
+        for (const auto &[state, step] : row.states) {
+            step();
+            placements.Check(std::string(row.panel) + ": " + state);
+        }
+        EXPECT_GT(placements.count(), 10) << row.panel;
+    }
 }
 
 TEST_F(ResultsWindowTest, NewEstimateRedrawsTheSelectedPagesOfAllGroups) {

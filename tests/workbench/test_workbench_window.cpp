@@ -27,6 +27,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/placements.h"
 #include "wb_fixture.h"
 #include "workbench/commands.h"
 #include "workbench/workbench_window.h"
@@ -526,6 +527,73 @@ TEST_F(WorkbenchWindowTest, ResultTablesKeepTheirFixedRowsAndWidths) {
     EXPECT_NE(day->palette().color(QPalette::Highlight), day->palette().color(QPalette::Base));
     Shot(w, "6_daily_scrolled");
     w->hide();
+}
+
+} // namespace
+} // namespace tavisol::workbench
+
+namespace tavisol::workbench {
+namespace {
+
+using testsupport::Placements;
+
+class SteadyWorkbenchTest : public WorkbenchWindowTest {};
+
+// Every panel whose content follows the estimate, driven through its states:
+// no control anywhere in the window moves.
+TEST_F(SteadyWorkbenchTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
+    sharedSettingsForTesting().MinDistance = 40;  // km: the nearest station is hit
+    using Step = std::function<void(WorkbenchWindow *)>;
+    const auto tick = [this](std::vector<int> ticked) {
+        return [this, ticked](WorkbenchWindow *w) {
+            for (const bool on : {true, false})
+                for (int k = 1; k <= 12; ++k) {
+                    auto *box = child<QCheckBox>(w, ("neighbourCheck" + std::to_string(k)).c_str());
+                    const bool wanted = std::find(ticked.begin(), ticked.end(), k) != ticked.end();
+                    if (wanted == on && box->isVisible() && box->isChecked() != on)
+                        box->click();
+                }
+        };
+    };
+    const auto rerun = [this](auto setting) {
+        return [this, setting](WorkbenchWindow *w) {
+            setting(sharedSettingsForTesting());
+            emit child<QComboBox>(w, "variableBox")->activated(1);
+        };
+    };
+    const auto tab = [this](const char *bar, int index) {
+        return [this, bar, index](WorkbenchWindow *w) { child<QTabBar>(w, bar)->setCurrentIndex(index); };
+    };
+    struct Row {
+        const char *panel;
+        std::vector<std::pair<const char *, Step>> states;
+    };
+    const std::vector<Row> rows = {
+        {"Level of Confidence",
+         {{"hit", tick({1, 2})}, {"few", tick({2, 3})}, {"levels", tick({2, 3, 4, 5, 6, 7})}, {"hit again", tick({1, 2, 3})}}},
+        {"Actives",
+         {{"five neighbours", rerun([](auto &s) { s.MaxStations = 5; })},
+          {"twelve", rerun([](auto &s) { s.MaxStations = 12; })}}},
+        {"Warnings and notice",
+         {{"no neighbour", rerun([](auto &s) { s.MaxDistance = 0.001f; })},
+          {"neighbours again", rerun([](auto &s) { s.MaxDistance = 1000; })}}},
+        {"pages",
+         {{"table of results", tab("pageTabs", 4)}, {"daily", tab("periodTabs", 2)}, {"graph", tab("pageTabs", 5)},
+          {"map", tab("pageTabs", 3)}, {"neighbours", tab("pageTabs", 0)}}},
+    };
+    for (const Row &row : rows) {
+        WorkbenchWindow *w = WorkbenchWindow::instance();
+        w->resize(1000, 640);
+        w->show();
+        Placements placements(w);
+        placements.Check(std::string(row.panel) + ": at first");
+        for (const auto &[state, step] : row.states) {
+            step(w);
+            placements.Check(std::string(row.panel) + ": " + state);
+        }
+        EXPECT_GT(placements.count(), 20) << row.panel;
+        WorkbenchWindow::destroyInstance();
+    }
 }
 
 } // namespace

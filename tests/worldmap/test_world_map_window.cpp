@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include "shell/programfolders.h"
 #include "shell/shell_fixture.h"
 #include "support/files.h"
+#include "worldmap/overlayink.h"
 #include "worldmap/world_map_window.h"
 #include "worldmap/worldmap.h"
 
@@ -233,6 +235,99 @@ TEST_F(WorldMapTest, OverlaysAreDrawnOnTheSurfaceAndShownAtEnlargingLevelsOnly) 
     EXPECT_EQ(m.surface().pixel(295, 540), Red);
     EXPECT_EQ(decode(m.surface().pixel(335, 540)), QPoint(335, 540));
     EXPECT_EQ(m.surface().pixel(60, 40), White);
+}
+
+// Overlay files within the readers' limits whose drawing would hold the
+// window: each is refused as it is read, naming it, and the map opens and
+// redraws without it; the other file is drawn.
+TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
+    // Long segments: a zigzag across the whole map, row by row.
+    std::string zigzag = "\"Zigzag\",\"Z\",1\r\n";
+    for (int i = 0; i < 20000; ++i)
+        zigzag += (i % 2 ? "179," : "-179,") + std::to_string(-80 + (i % 160)) + "\r\n";
+    // Capitals, each a dot, packed as close as the text allows.
+    std::string crowd;
+    for (int i = 0; i < 800000; ++i)
+        crowd += "\"C\"\r\n" + std::to_string(-170 + i % 340) + "," + std::to_string(-80 + (i / 340) % 160) + "\r\n";
+    struct Row {
+        const char *file;
+        std::string text;
+    };
+    for (const Row &row : {Row{"Worad1.bna", zigzag}, Row{"WorldCap.bna", crowd}}) {
+        writeBitmap();
+        writeShapes();
+        writeText(row.file, row.text);
+        messages.clear();
+        WorldMapWindow &m = load();
+        m.LoadBoundaries();
+        m.LoadCapitals();
+        ASSERT_EQ(messages.size(), 1u) << row.file;
+        EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / row.file).string()));
+        const bool boundaries = std::string(row.file) == "Worad1.bna";
+        EXPECT_EQ(m.BoundaryShapes.empty(), boundaries);
+        EXPECT_EQ(m.CapitalShapes.empty(), !boundaries);
+        for (const bool again : {false, true}) {
+            if (again) {
+                m.txtlong->setText(QStringLiteral("10"));
+                m.txtLat->setText(QStringLiteral("-45"));
+                m.onSetLocationClicked();
+            } else {
+                m.DrawBoundaries();
+                m.DrawCapitals();
+            }
+            const QImage &s = m.surface();
+            // Only the other file's overlay is on the map.
+            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << row.file;
+            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << row.file;
+            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << row.file;
+        }
+        EXPECT_EQ(messages.size(), 1u) << row.file;
+    }
+}
+
+// What the overlay plan keeps draws the pixels the lines drew whole: lines
+// inside, crossing an edge, far outside and with huge ends.
+TEST(OverlayPlan, KeepsThePixelsOfTheLinesItCulls) {
+    const int W = 200, H = 100;
+    struct Line {
+        double x1, y1, x2, y2;
+    };
+    const std::vector<Line> lines = {
+        {10, 10, 190, 90}, {-50, 50, 250, 50}, {100, -1e6, 100, 1e6}, {-300, -300, -10, -10},
+        {5, 95, 5, 95},    {0, 0, 199, 0},    {-1e6, 1e6, 1e6, -1e6}, {150.5, 20.25, 400, 20.25},
+    };
+    for (const int pen : {1, 3}) {
+        QImage whole(W, H, QImage::Format_RGB32), planned(W, H, QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        planned.fill(Qt::black);
+        worldmap::OverlayPlan plan(W, H, pen);
+        {
+            QPainter p(&whole);
+            p.setPen(QPen(Qt::white, pen));
+            for (const Line &l : lines) {
+                p.drawLine(QLineF(l.x1, l.y1, l.x2, l.y2));
+                plan.line(l.x1, l.y1, l.x2, l.y2);
+            }
+        }
+        {
+            QPainter p(&planned);
+            p.setPen(QPen(Qt::white, pen));
+            for (const worldmap::PixelLine &l : plan.lines())
+                p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
+        }
+        EXPECT_LT(plan.lines().size(), lines.size()) << pen;  // the line wholly outside is gone
+        int differ = 0, lit = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                differ += whole.pixel(x, y) != planned.pixel(x, y);
+                lit += whole.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        EXPECT_GT(lit, 500) << pen;
+        // A pixel or two where a clipped end is rounded.
+        EXPECT_LE(differ, 4 * pen) << pen;
+        EXPECT_LE(plan.ink(), static_cast<std::uint64_t>(lit) * 2) << pen;
+    }
 }
 
 TEST_F(WorldMapTest, AMarkerNearTheEdgeIsClippedAndOneFarOutsideIsLeftOut) {
