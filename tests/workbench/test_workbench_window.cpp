@@ -27,6 +27,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/programstate.h"
 #include "wb_fixture.h"
 #include "workbench/commands.h"
 #include "workbench/workbench_window.h"
@@ -38,11 +39,8 @@ namespace {
 class WorkbenchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAppState();
-        ClearCommandHandlers();
-        engine::SetInitialValues(sharedSettingsForTesting());
+        testsupport::StartProgramIn(folder_.path());
         testing::WriteDataFolder(folder_.path());
-        setProgramFolderForTesting(folder_.path());
         SetCurrentLocation("Here", testing::PointLon, testing::PointLat, testing::PointAlt);
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
             messages_.push_back(r);
@@ -51,10 +49,7 @@ protected:
     }
     void TearDown() override {
         WorkbenchWindow::destroyInstance();
-        SetMessageBoxHandler(nullptr);
-        ClearCommandHandlers();
-        setProgramFolderForTesting({});
-        ResetAppState();
+        testsupport::EndProgram();
     }
 
     template <typename T>
