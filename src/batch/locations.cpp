@@ -223,6 +223,23 @@ void ReadLocationText(std::string_view text, const ElevationFn &elevation, const
                  "", MsgIcon::Information});
 }
 
+namespace {
+
+// Text of two or four bytes a character (UTF-16, UTF-32) read a byte at a
+// time would give a box for every half line, each full of NUL characters.
+std::optional<std::string> NotTextTheReaderTakes(std::string_view bytes, const std::filesystem::path &file) {
+    const bool wideMark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                          bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+    if (!wideMark && bytes.find('\0') == std::string_view::npos)
+        return std::nullopt;
+    return "The file " + file.string() +
+           " is not a text the location list reader takes: it is written with " +
+           (wideMark ? "a byte-order mark of UTF-16 or UTF-32" : "NUL bytes, as UTF-16 text is") +
+           ". Save it as plain text (ANSI or UTF-8) and read it again.";
+}
+
+} // namespace
+
 std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, const ElevationFn &elevation,
                                             const numfmt::Locale &loc, const MessageSink &skipped,
                                             const std::function<void(const ListEntry &)> &add) {
@@ -231,6 +248,8 @@ std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, c
     std::string text;
     if (auto failure = numfmt::ReadWholeFile(file, MaxLocationFileBytes, text,
                                              numfmt::LargerThanAny("location list", file, MaxLocationFileBytes)))
+        return failure;
+    if (auto failure = NotTextTheReaderTakes(text, file))
         return failure;
     ReadLocationText(text, elevation, loc, skipped, add, file.string());
     return std::nullopt;

@@ -98,8 +98,9 @@ void ReadLocationText(std::string_view text, const ElevationFn &elevation, const
                       const std::string &sourceName = {});
 
 // Reads a location file as ReadLocationText does, naming it in the messages.
-// A file that cannot be read, or is larger than any location list, gives
-// the failure, naming the file, before any row is added.
+// A file that cannot be read, is larger than any location list, or is not
+// text of one byte a character (UTF-16: a NUL byte or its byte-order mark)
+// gives the failure, naming the file, before any row is added.
 std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, const ElevationFn &elevation,
                                             const numfmt::Locale &loc, const MessageSink &skipped,
                                             const std::function<void(const ListEntry &)> &add);

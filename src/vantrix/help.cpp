@@ -6,7 +6,7 @@
 #include <string>
 
 #include "helpctl/helpcontrol.h"
-#include "numfmt/textread.h"
+#include "numfmt/libraryfile.h"
 #include "vantrix/vantrix.h"
 
 namespace {
@@ -32,8 +32,9 @@ bool loadControl() {
         void *handle = nullptr;
         const std::string folder = ownFolder();
         const std::string control = folder + "/" TAVISOL_HELP_CONTROL_FILE;
-        // Only a file: the loader would wait for ever on a pipe in its place.
-        if (!folder.empty() && !tavisol::numfmt::CheckFileToRead(control))
+        // Only a whole file: the loader would wait for ever on a pipe in its
+        // place, and map a cut-short file's missing pages.
+        if (!folder.empty() && !tavisol::numfmt::CheckLibraryToLoad(control))
             handle = dlopen(control.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) // then the usual search for libraries
             handle = dlopen(TAVISOL_HELP_CONTROL_FILE, RTLD_NOW | RTLD_LOCAL);

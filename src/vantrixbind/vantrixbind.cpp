@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "numfmt/textread.h"
+#include "numfmt/libraryfile.h"
 #include "shell/dialoggate.h"
 
 namespace tavisol::vantrix {
@@ -47,9 +47,10 @@ std::unique_ptr<QLibrary> tryLoad(const QString &name, bool isPath, QString *why
         *why = QStringLiteral("File not found: ") + name;
         return nullptr;
     }
-    // The loader would wait for ever on a pipe in the library's place.
+    // The loader would wait for ever on a pipe in the library's place, and
+    // map a cut-short file's missing pages for the program to fall on.
     if (isPath) {
-        if (const auto failure = numfmt::CheckFileToRead(name.toStdString())) {
+        if (const auto failure = numfmt::CheckLibraryToLoad(name.toStdString())) {
             *why = QString::fromStdString(*failure);
             return nullptr;
         }

@@ -279,17 +279,19 @@ private:
     }
 
     // What the print put on paper, its date line (the user's date form, at
-    // the moment of printing) marked as such.
+    // any moment the print took, however long) marked as such.
     void Print(const std::string &file, const char *command, outdlg::OutputDialog &(*ticked)()) {
-        const std::string before = report::GeneralDateText(QDateTime::currentDateTime());
+        const QDateTime before = QDateTime::currentDateTime();
         Trigger(command);
         ticked().CmdPrint->click();
-        const std::string after = report::GeneralDateText(QDateTime::currentDateTime());
+        const QDateTime after = QDateTime::currentDateTime();
         ASSERT_TRUE(printer_) << file;
         std::string lines = printer_->Lines();
-        for (const std::string &date : {before, after})
+        for (QDateTime when = before.addMSecs(-before.time().msec()); when <= after; when = when.addSecs(1)) {
+            const std::string date = report::GeneralDateText(when);
             for (std::size_t at = lines.find(date); !date.empty() && at != std::string::npos; at = lines.find(date))
                 lines.replace(at, date.size(), "<date>");
+        }
         EXPECT_FALSE(lines.empty()) << file;
         testsupport::Put(into_ / file, lines);
         printer_.reset();

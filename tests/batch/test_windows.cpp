@@ -832,13 +832,27 @@ TEST_F(BatchWindows, LocationFileFillsTheList) {
     // reports no size.
     testsupport::PutSparse(out.path() / "huge.dat", 2ull << 30);
     const std::string huge = (out.path() / "huge.dat").string();
-    for (const auto &[name, says] : {std::pair{huge, huge + " is larger than any location list"},
-                                     {"/proc/self/comm", "Line 1 of /proc/self/comm: 1 field where"}}) {
+    // UTF-16 as Windows' editors save it, and without its byte-order mark.
+    const auto wide = [&](const char *name, std::string_view mark, bool bigEndian) {
+        std::string text(mark);
+        for (const char c : std::string_view("Rome,12.5,41.9,20\r\n12.5,41.9\r\n"))
+            text += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        std::ofstream(out.path() / name, std::ios::binary) << text;
+        return (out.path() / name).string();
+    };
+    const std::string notText = " is not a text the location list reader takes";
+    for (const auto &[name, says] :
+         {std::pair{huge, huge + " is larger than any location list"},
+          {"/proc/self/comm", "Line 1 of /proc/self/comm: 1 field where"},
+          {wide("le.csv", "\xFF\xFE", false), notText},
+          {wide("be.csv", "\xFE\xFF", true), notText},
+          {wide("bare.csv", "", false), notText}}) {
         messages.clear();
         file = QString::fromStdString(name);
         RunCommand(Command::LocationFile);
         ASSERT_EQ(messages.size(), 1u) << name;
         EXPECT_THAT(messages[0].text, HasSubstr(says));
+        EXPECT_EQ(list->locationCount(), 0) << name;
     }
 }
 

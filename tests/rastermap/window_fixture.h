@@ -20,6 +20,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/programstate.h"
 
 namespace tavisol::rastermap::testing {
 
@@ -27,9 +28,7 @@ class RasterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseBuiltVantrix();
-        ResetAppState();
-        engine::SetInitialValues(sharedSettingsForTesting());
-        setProgramFolderForTesting(folder.path());
+        testsupport::StartProgramIn(folder.path());
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
             messages.push_back(r);
             if (!answers.empty()) {
@@ -41,9 +40,7 @@ protected:
         });
     }
     void TearDown() override {
-        SetMessageBoxHandler({});
-        setProgramFolderForTesting({});
-        ResetAppState();
+        testsupport::EndProgram();
     }
 
     std::vector<QString> texts() const {

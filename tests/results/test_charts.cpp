@@ -87,6 +87,25 @@ TEST(ChartRanges, PrecipitationAndWindChartsNeverGoBelowZero) {
     EXPECT_DOUBLE_EQ(d.bottom, -8);
 }
 
+// Each variable of the charts of quantities that cannot be negative: an error
+// band below 0 leaves the axis at 0.
+class BandBelowZero : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(BandBelowZero, TheAxisStartsAtZero) {
+    const auto [chart, variable] = GetParam();
+    LocationResults r;
+    SetMonths(r, variable, 1, 3);
+    EXPECT_EQ(ChartRangeOf(chart, r).min, 0);
+    EXPECT_EQ(DrawChart(chart, r, ChartRangeOf(chart, r), kPoint).min, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BandBelowZero,
+                         ::testing::Values(std::pair{2, 3}, std::pair{2, 5}, std::pair{3, 6}, std::pair{3, 4}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>> &info) {
+                             return "Chart" + std::to_string(info.param.first) + "Variable" +
+                                    std::to_string(info.param.second);
+                         });
+
 TEST(ChartDrawings, LabelsAxisAndMonthNumbers) {
     LocationResults r;
     SetMonths(r, 0, 10, 1);

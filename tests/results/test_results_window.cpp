@@ -33,6 +33,7 @@
 #include "shell/sharedsettings.h"
 #include "support/activation.h"
 #include "support/placements.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -44,15 +45,12 @@ using tavisol::results::fixture::WriteDataFolder;
 class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAppState();
-        ClearCommandHandlers();
-        engine::SetInitialValues(sharedSettingsForTesting());
+        testsupport::StartProgramIn(folder.path());
         AppState &s = appState();
         s.CurLongitude = 13.01F;
         s.CurLatitude = 41.99F;
         s.CurElevation = 17.0F;
         WriteDataFolder(folder.path(), 13.01, 41.99);
-        setProgramFolderForTesting(folder.path());
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
             messages.push_back(r);
             return MsgAnswer::Ok;
@@ -68,10 +66,7 @@ protected:
     void TearDown() override {
         window.reset();
         mainBar.reset();
-        SetMessageBoxHandler(nullptr);
-        setProgramFolderForTesting({});
-        ClearCommandHandlers();
-        ResetAppState();
+        testsupport::EndProgram();
     }
     QString Cell(int group, int page, int row, int column) {
         QTableWidgetItem *item = window->Grid(group, page)->item(row - 1, column - 1);

@@ -6,29 +6,23 @@
 
 #include <filesystem>
 
-#include "engine/engine.h"
-#include "shell/appstate.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
-#include "shell/programfolders.h"
-#include "shell/sharedsettings.h"
+#include "support/corestate.h"
 
 namespace tavisol::testsupport {
 
 inline void StartProgramIn(const std::filesystem::path &programFolder) {
-    ResetAppState();
     ClearCommandHandlers();
     ClearFormatChangeHandlers();
-    engine::SetInitialValues(sharedSettingsForTesting());
-    setProgramFolderForTesting(programFolder);
+    StartCoreIn(programFolder);
 }
 
 inline void EndProgram() {
     SetMessageBoxHandler(nullptr);
     ClearCommandHandlers();
     ClearFormatChangeHandlers();
-    setProgramFolderForTesting({});
-    ResetAppState();
+    EndCore();
 }
 
 } // namespace tavisol::testsupport

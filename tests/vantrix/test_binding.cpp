@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "cutlibrary.h"
 #include "support/realdialogs.h"
 #include "vantrixbind/vantrixbind.h"
 
@@ -125,5 +126,47 @@ TEST_F(Binding, HelpCommandReportsAMissingLibrary) {
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(text, QStringLiteral("Error --> Number : 53\r\n(File not found: /nonexistent/libvantrix.so)"));
 }
+
+// Whatever stands in the library's place, the help command says so in the
+// library's error message and the program goes on; the library put back binds.
+class UnloadableLibrary : public Binding, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnloadableLibrary, HelpCommandShowsTheLibrarysMessage) {
+    using tavisol::testsupport::Damage;
+    const auto damage = static_cast<Damage>(GetParam());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("libvantrix.so"));
+    tavisol::testsupport::PutDamaged(tavisol::testsupport::ReadBytes(kRealLibrary.toStdString()), damage,
+                                     path.toStdString());
+    vx::setLibraryPath(path);
+    tavisol::testsupport::RealDialogs real;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box != nullptr && box->isVisible()) {
+                text = box->text();
+                box->accept();
+            }
+    });
+    const vx::BindError e = vx::openHelpContents(QStringLiteral("Tavisol.chm"));
+    EXPECT_EQ(e.number, vx::kErrLibraryNotFound);
+    EXPECT_TRUE(e.description.contains(path)) << e.description.toStdString();
+    EXPECT_EQ(text, vx::helpErrorMessage(e.number, e.description));
+    if (damage >= Damage::InElfHeader) {
+        EXPECT_TRUE(e.description.contains(QStringLiteral(" is cut short: "))) << e.description.toStdString();
+    }
+
+    double v = 0;
+    EXPECT_FALSE(vx::real48ToDouble(Real48Rec{}, &v, nullptr));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(kRealLibrary, path));
+    EXPECT_TRUE(vx::real48ToDouble(Real48Rec{}, &v, nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnloadableLibrary,
+                         ::testing::Range(0, static_cast<int>(tavisol::testsupport::Damage::Count)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return tavisol::testsupport::NameOf(static_cast<tavisol::testsupport::Damage>(info.param));
+                         });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cutlibrary.h"
 #include "vantrixbind/vantrixbind.h"
 
 namespace {
@@ -45,5 +46,30 @@ TEST(MissingHelpControl, HelpRequestsReturnZeroWithoutAMessage) {
     ASSERT_TRUE(vx::real48ToDouble(vx::real48FromBytes({0x81, 0, 0, 0, 0, 0}), &v, &e));
     EXPECT_EQ(v, 100001 * 0.00001);
 }
+
+// The control beside the library not whole: as if it were not there.
+class DamagedHelpControl : public ::testing::TestWithParam<int> {};
+
+TEST_P(DamagedHelpControl, HelpRequestsReturnZeroWithoutAMessage) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("libvantrix.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVISOL_BIN_DIR "/libvantrix.so"), copy));
+    tavisol::testsupport::PutDamaged(tavisol::testsupport::ReadBytes(TAVISOL_BIN_DIR "/libtavisolhelp.so"),
+                                     static_cast<tavisol::testsupport::Damage>(GetParam()),
+                                     dir.filePath(QStringLiteral("libtavisolhelp.so")).toStdString());
+    vx::setLibraryPath(copy);
+    bool shown = true;
+    vx::BindError e;
+    ASSERT_TRUE(vx::showIndex(QStringLiteral(TAVISOL_BIN_DIR "/Tavisol.chm"), &shown, &e));
+    EXPECT_FALSE(shown);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedHelpControl,
+                         ::testing::Range(0, static_cast<int>(tavisol::testsupport::Damage::Count)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return tavisol::testsupport::NameOf(static_cast<tavisol::testsupport::Damage>(info.param));
+                         });
 
 } // namespace

@@ -50,7 +50,8 @@ TEST(NeighbourTables, RowsOfFoundNeighboursMeanRowAndEmptiedRest) {
     ExpectCellTexts(station, {{3, 3, "9999"}, {1, 4, ".4"}, {5, 5, ""}, {5, 6, ""}, {1, 7, "Station 1"}});
     EXPECT_EQ(station.At(1, 7).align, CellAlign::LeftCenter);
     EXPECT_EQ(station.Text(1, 8), "Italy");
-    EXPECT_EQ(station.At(21, 1).look, CellLook::Fixed);
+    for (int c = 1; c < station.Cols(); ++c)
+        EXPECT_EQ(station.At(21, c).look, CellLook::Fixed) << c;
     EXPECT_EQ(station.Text(21, 1), numfmt::formatMask(s.NeighbourSummary().Longitude, "###0.00", En));
     ExpectCellTexts(obs, {
         {1, 1, numfmt::formatMask(s.Neighbours[1].Values[1], "###0.00", En)},

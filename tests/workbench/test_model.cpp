@@ -3,6 +3,7 @@
 #include "shell/appstate.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/corestate.h"
 #include "wb_fixture.h"
 #include "workbench/model.h"
 
@@ -16,10 +17,8 @@ using testing::PointLon;
 class Workbench : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAppState();
-        engine::SetInitialValues(sharedSettingsForTesting());
+        testsupport::StartCoreIn(folder_.path());
         testing::WriteDataFolder(folder_.path(), stations_);
-        setProgramFolderForTesting(folder_.path());
         SetCurrentLocation("Here", PointLon, PointLat, PointAlt);
         m_.hooks.EngineMessage = [this](const engine::EngineMessage &msg) { messages_.push_back(msg.Text); };
         m_.hooks.ErrorMessage = [this](const std::string &text) { errors_.push_back(text); };
@@ -30,8 +29,7 @@ protected:
         m_.hooks.Busy = [this] { ++busy_; };
     }
     void TearDown() override {
-        setProgramFolderForTesting({});
-        ResetAppState();
+        testsupport::EndCore();
     }
 
     int stations_ = 12;

@@ -269,10 +269,12 @@ TEST(AltitudePlotAxes, LadderEdges) {
     EXPECT_EQ(v.Max, 40);
     s.CurrentVariable = 3;
     EXPECT_EQ(ScaleValueAxis(s).Min, 0);
-    // Without any known altitude the range is not inverted.
+    // Without any known altitude the range is not inverted and spans the values.
     SetNeighbours(s, {At(1, 1, engine::Missing, 5), At(2, 2, engine::Missing, 9)});
     v = ScaleValueAxis(s);
     EXPECT_LT(v.Min, v.Max);
+    EXPECT_LE(v.Min, 5);
+    EXPECT_GE(v.Max, 9);
 }
 
 TEST(AltitudePlotRegression, FewPointsAndEqualAltitudes) {

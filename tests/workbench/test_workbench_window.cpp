@@ -28,6 +28,7 @@
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
 #include "support/placements.h"
+#include "support/programstate.h"
 #include "wb_fixture.h"
 #include "workbench/commands.h"
 #include "workbench/workbench_window.h"
@@ -39,11 +40,8 @@ namespace {
 class WorkbenchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAppState();
-        ClearCommandHandlers();
-        engine::SetInitialValues(sharedSettingsForTesting());
+        testsupport::StartProgramIn(folder_.path());
         testing::WriteDataFolder(folder_.path());
-        setProgramFolderForTesting(folder_.path());
         SetCurrentLocation("Here", testing::PointLon, testing::PointLat, testing::PointAlt);
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
             messages_.push_back(r);
@@ -52,10 +50,7 @@ protected:
     }
     void TearDown() override {
         WorkbenchWindow::destroyInstance();
-        SetMessageBoxHandler(nullptr);
-        ClearCommandHandlers();
-        setProgramFolderForTesting({});
-        ResetAppState();
+        testsupport::EndProgram();
     }
 
     template <typename T>
