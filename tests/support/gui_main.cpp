@@ -49,6 +49,10 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As in the program, whose windows end it themselves: a last window closed
+    // in one test would otherwise post a quit that ends the event loops of a
+    // test run after it.
+    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CountPerTest);
     tavisol::SetModalDialogGate(OpenOnlyAnswered);
