@@ -33,7 +33,7 @@
 #include "numfmt/textfile.h"
 #include "shell/appstate.h"
 #include "shell/dialoglogic.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/run_summary_window.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"

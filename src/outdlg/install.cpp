@@ -16,7 +16,7 @@
 #include "results/results_window.h"
 #include "results/install.h"
 #include "shell/commands.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/location_dialog.h"
 #include "shell/main_window.h"
 #include "shell/savefiledialog.h"

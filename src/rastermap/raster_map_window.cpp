@@ -36,7 +36,7 @@
 #include "rastermap/real48binding.h"
 #include "shell/appstate.h"
 #include "shell/commands.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/maplocation.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "shell/messages.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 
 namespace tavisol {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "numfmt/textread.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 
 namespace tavisol::vantrix {
 
