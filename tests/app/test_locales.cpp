@@ -225,6 +225,15 @@ public:
                     format == 1 ? batch::RunOwnFormat(state, list, folder, now, host)
                                 : batch::RunOtherFormat(state, format, list, folder / "run.dat", folder, now, host);
                 EXPECT_EQ(end, batch::RunEnd::Completed) << format;
+                if (format == 7) {
+                    // The Furrowin files' names leave out what file names cannot hold, and say so.
+                    ASSERT_EQ(messages_.size(), 1u);
+                    EXPECT_EQ(messages_[0].rfind("Data Saved Correctly\r3 names were written otherwise", 0), 0u);
+                    EXPECT_NE(messages_[0].find("\"Rome \"centre, west\"\" as \"Rome centre, west\""),
+                              std::string::npos);
+                    messages_.clear();
+                    continue;
+                }
                 ExpectMessages({"Data Saved Correctly"});
             }
         }
