@@ -76,6 +76,12 @@ std::string NameOf(const Row &row) {
     return std::string(saves[static_cast<int>(row.save)]) + " format " + std::to_string(row.format);
 }
 
+std::string Upper(std::string s) {
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // A folder's entries by their paths in it: a file's bytes, a link's target.
 using Snapshot = std::map<std::string, std::string>;
 Snapshot SnapshotOf(const fs::path &folder) {
@@ -107,17 +113,19 @@ protected:
             messages_.push_back(m);
             return m.buttons != MsgButtons::YesNo ? MsgAnswer::Ok : replace_ ? MsgAnswer::Yes : MsgAnswer::No;
         });
-        const auto typing = [this] {
+        const auto typing = [this](const QString &filter) {
+            filter_ = filter;
             if (typed_.empty())
                 return QString();
             const QString next = typed_.front();
             typed_.pop_front();
             return next;
         };
-        outdlg::SetSaveFileDialog([typing](QWidget *, const QString &, const QString &) { return typing(); });
-        rastermap::RasterMapWindow::SetSaveDialog([typing](QWidget *, const QString &, const QString &) { return typing(); });
-        SetBatchDialogs({[typing](QWidget *, const QString &) { return typing(); },
-                         [typing](QWidget *, const QString &, const QString &) { return typing(); }, {}});
+        outdlg::SetSaveFileDialog([typing](QWidget *, const QString &filter, const QString &) { return typing(filter); });
+        rastermap::RasterMapWindow::SetSaveDialog(
+            [typing](QWidget *, const QString &, const QString &filter) { return typing(filter); });
+        SetBatchDialogs({[typing](QWidget *, const QString &) { return typing({}); },
+                         [typing](QWidget *, const QString &filter, const QString &) { return typing(filter); }, {}});
         SetRunClock([] { return batch::DateTime{2026, 12, 13, 5, 6, 7}; });
         InstallEarlyCommands();
         main_ = std::make_unique<MainWindow>();
@@ -256,6 +264,7 @@ protected:
     std::unique_ptr<MainWindow> main_;
     std::map<int, QAction *> formats_;
     std::deque<QString> typed_;
+    QString filter_;  // of the dialog last opened
     std::vector<Message> messages_;
     bool replace_ = false;
 };
@@ -271,12 +280,6 @@ struct Situation {
     bool asks = true;  // the save meets a file it would write
     bool writes = false;  // the save goes on unasked, beside what is there
 };
-
-std::string Upper(std::string s) {
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 const std::vector<Situation> &Situations() {
     static const std::vector<Situation> situations = {
@@ -376,10 +379,13 @@ TEST_P(SaveRows, AsksOnceAboutEveryFileItWouldReplaceAndNoLeavesEachAsItWas) {
             return;
         }
         ASSERT_FALSE(written.empty()) << (messages_.empty() ? "" : messages_.back().text);
+        // The file of the typed name has the extension of the dialog's filter.
+        const QString pattern = filter_.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+        const std::string extension = pattern.mid(1).toStdString();
         std::string own;
         std::vector<std::string> beside;
         for (const auto &[name, bytes] : written) {
-            if (!folderRun && name.rfind("out.", 0) == 0)
+            if (!folderRun && Upper(name) == Upper("out" + extension))
                 own = name;
             else
                 beside.push_back(name);

@@ -1093,7 +1093,10 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
                     return;
                 }
                 dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("run.Dat"));
-                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+                // Clicked from outside this watch, which a box opened by the
+                // click would otherwise stop.
+                QTimer::singleShot(0, dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
+                                   &QAbstractButton::click);
             } else {
                 typedThisTime = false;
             }
