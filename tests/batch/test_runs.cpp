@@ -418,13 +418,15 @@ TEST_F(OtherRun, NamesWrittenWithQuestionMarksAreSaid) {
     }
 
     // The Furrowin files carry the catalogue's name.
-    list = {{"North", "10", "45", "50"}, {"South", "11", "46", "80"}};
+    // The location files' names without what file names cannot hold are said too.
+    list = {{"North", "10", "45", "50"}, {"Why? South", "11", "46", "80"}};
     rec.choices.Variables = {false, true, true, false, false, true, true, true};
     rec.messages.clear();
     ASSERT_EQ(RunOtherFormat(state, 7, list, out.path() / "Łódź.lst", info.path(), Now, rec.host), RunEnd::Completed);
     ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0].text, "Data Saved Correctly\r1 name was written otherwise than given, for "
-                                    "characters that the files cannot hold:\r\"Łódź\" as \"?ód?\"");
+    EXPECT_EQ(rec.messages[0].text, "Data Saved Correctly\r2 names were written otherwise than given, for "
+                                    "characters that the files cannot hold:\r\"Łódź\" as \"?ód?\"\r"
+                                    "\"Why? South\" as \"Why South\"");
 
     list.clear();
     for (int k = 0; k < 12; ++k)

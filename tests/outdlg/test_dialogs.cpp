@@ -708,7 +708,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedNameRow{"WorkBenchKetlo", true, 5, "Минск \"Nord\"", "k.dat",
                        "\"Минск \"Nord\"\" as \"????? 'Nord'\""},
         ChangedNameRow{"WorkBenchReport", true, 1, "East of Rome", "r.tvs",
-                       "\"Москва\" as \"??????\""}),
+                       "\"Москва\" as \"??????\""},
+        // Characters written as others, and those file names cannot hold.
+        ChangedNameRow{"ViewDataTableMinusSign", false, 2, "Km \u22125", "m.dat", "\"Km \u22125\" as \"Km -5\""},
+        ChangedNameRow{"WorkBenchKetloNarrowSpace", true, 5, "Lot 12\u202F345", "n.dat",
+                       "\"Lot 12\u202F345\" as \"Lot 12\u00A0345\""},
+        ChangedNameRow{"ViewDataFurrowinFileName", false, 7, "Why? Rome", "w.Lst", "\"Why? Rome\" as \"Why Rome\""}),
     [](const ::testing::TestParamInfo<ChangedNameRow> &row) { return std::string(row.param.name); });
 
 TEST_F(OutputDialogs, MenuCommandsShowOneButtonAndUnloadStartsAfresh) {
