@@ -1062,12 +1062,17 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
     struct Row {
+        const char *typed;
         QMessageBox::StandardButton answer;
-        int gateOpens;   // openings the gate lets through
-        int gateAsked;   // openings asked about
+        int gateOpens;     // openings the gate lets through
+        int gateAsked;     // openings asked about
         bool chosen;
+        const char *box;   // the one box names this, in the folder
     };
-    for (const Row &row : {Row{QMessageBox::No, 1, 2, false}, Row{QMessageBox::Yes, 1, 1, true}}) {
+    // A name ending in a folder separator names a folder, never the file beside it.
+    for (const Row &row : {Row{"run.Dat", QMessageBox::No, 1, 2, false, "run.Dat"},
+                           Row{"run.Dat", QMessageBox::Yes, 1, 1, true, "run.Dat"},
+                           Row{"run/", QMessageBox::Ok, 1, 2, false, "run"}}) {
         int asked = 0;
         const ModalDialogGate previous = SetModalDialogGate([&](const ModalDialogRequest &r) {
             if (r.kind != "save dialog")
@@ -1092,7 +1097,7 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
                     dialog->reject();  // opened without the gate's leave
                     return;
                 }
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("run.Dat"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(row.typed));
                 // Clicked from outside this watch, which a box opened by the
                 // click would otherwise stop.
                 QTimer::singleShot(0, dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
@@ -1108,7 +1113,9 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
         EXPECT_EQ(asked, row.gateAsked);
         EXPECT_EQ(shown, row.gateOpens);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].startsWith(QDir::toNativeSeparators(file))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QDir::toNativeSeparators(QDir(dir.path()).filePath(QString::fromLatin1(row.box))) +
+                                        QLatin1Char(' ')))
+            << boxes[0].toStdString();
         EXPECT_EQ(chosen, row.chosen ? file : QString());
     }
 }
