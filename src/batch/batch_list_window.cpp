@@ -33,7 +33,7 @@
 #include "numfmt/textfile.h"
 #include "shell/appstate.h"
 #include "shell/dialoglogic.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/run_summary_window.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
@@ -90,7 +90,14 @@ batch::ListEntry EntryOf(const QTreeWidgetItem *item) {
             item->text(3).toStdString()};
 }
 
+std::function<batch::DateTime()> &RunClock() {
+    static std::function<batch::DateTime()> clock;
+    return clock;
+}
+
 batch::DateTime Now() {
+    if (RunClock())
+        return RunClock()();
     const QDateTime t = QDateTime::currentDateTime();
     return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
 }
@@ -451,15 +458,33 @@ void BatchListWindow::onSaveClicked() {
     } else {
         const QString filter = appState().OutputFormat == FormatFurrowin ? QStringLiteral("Furrowin (*.Lst)")
                                                                          : QStringLiteral("Data (*.Dat)");
-        const QString file = dialogs.chooseSaveFile
-                                 ? WithFilterExtension(dialogs.chooseSaveFile(this, filter, programDir), filter)
-                                 : GetSaveFileName(this, QString(), programDir, filter);
+        // The run's files are known before the dialog closes: it asks about
+        // every existing one with the chosen file, in one question.
+        const batch::DateTime now = Now();
+        const int format = appState().OutputFormat;
+        const batch::LocationList listed = locations();
+        std::vector<std::filesystem::path> asked;
+        const SaveFilesOf besides = [&](const QString &name) {
+            const std::filesystem::path chosen = name.toStdString();
+            asked = batch::OtherRunFiles(format, listed, chosen, chosen.parent_path(), now);
+            SaveFiles files;
+            for (const std::filesystem::path &f : asked)
+                files.Besides << QString::fromStdString(f.string());
+            asked.push_back(chosen);
+            return files;
+        };
+        TypedSaveName typed;
+        if (dialogs.chooseSaveFile)
+            typed = [&dialogs](QWidget *parent, const QString &in, const QString &f) {
+                return dialogs.chooseSaveFile(parent, f, in);
+            };
+        const QString file = GetSaveFileName(this, QString(), programDir, filter, {}, besides, typed);
         if (!file.isEmpty()) {
             // The run writes the file under a temporary name and replaces the
             // old one only when it ends well.
             OutputFileName = file;
             ValidateBatchSettings();
-            ProcessOther();
+            processOther(now, asked);
         }
     }
     setRunButtons(true);
@@ -582,15 +607,20 @@ void BatchListWindow::processit() {
     });
 }
 
-void BatchListWindow::ProcessOther() {
-    runHoldingBusyMark([this](batch::RunHost &host) {
+void BatchListWindow::ProcessOther() { processOther(Now(), {}); }
+
+void BatchListWindow::processOther(const batch::DateTime &now, const std::vector<std::filesystem::path> &asked) {
+    runHoldingBusyMark([this, &now, &asked](batch::RunHost &host) {
         // The run information file goes beside the export file.
         const std::filesystem::path file = OutputFileName.toStdString();
-        batch::RunOtherFormat(state_, appState().OutputFormat, locations(), file, file.parent_path(), Now(), host);
+        host.AlreadyAsked = asked;
+        batch::RunOtherFormat(state_, appState().OutputFormat, locations(), file, file.parent_path(), now, host);
     });
 }
 
 // ---- The single window --------------------------------------------------------------------------
+
+void SetRunClock(std::function<batch::DateTime()> clock) { RunClock() = std::move(clock); }
 
 BatchListWindow &ListWindow() {
     if (!g_list)

@@ -97,6 +97,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // The export run at the time `now` names it, without asking again about
+    // the files the save dialog asked about.
+    void processOther(const batch::DateTime &now, const std::vector<std::filesystem::path> &asked);
     void buildControls();
     void setUp();
     void setLevel(QRadioButton *level);
@@ -112,6 +115,10 @@ private:
     engine::EngineState state_;
     bool placed_ = false;
 };
+
+// The clock that names the runs' files; empty = the system clock. Tests set
+// one, so that they know the names before a run.
+void SetRunClock(std::function<batch::DateTime()> clock);
 
 // The single list window, created hidden on first use.
 BatchListWindow &ListWindow();

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "numfmt/numfmt_qt.h"
 #include "shell/commands.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/main_window.h"
 #include "shell/messages.h"
 #include "shell/programfolders.h"

@@ -32,6 +32,21 @@ bool Say(const RunHost &host, const Message &m) {
     return true;
 }
 
+// The one question before a run's first location: every existing file it
+// would replace that the user was not asked about yet. False: No.
+bool ReplacingAsked(const RunHost &host, const std::vector<std::filesystem::path> &files) {
+    std::vector<std::string> existing;
+    for (const std::filesystem::path &file : files) {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) ||
+            std::find(host.AlreadyAsked.begin(), host.AlreadyAsked.end(), file) != host.AlreadyAsked.end())
+            continue;
+        if (std::find(existing.begin(), existing.end(), file.string()) == existing.end())
+            existing.push_back(file.string());
+    }
+    return existing.empty() || Say(host, ReplaceQuestion(existing));
+}
+
 BatchChoices ChoicesOf(const RunHost &host) { return host.Choices ? host.Choices() : BatchChoices{}; }
 
 void Flushed(TextFileWriter &w) {
@@ -804,10 +819,30 @@ bool WriteVariableTvsFiles(engine::EngineState &state, const LocationList &locat
 
 } // namespace
 
+std::vector<std::filesystem::path> OwnRunFiles(const std::filesystem::path &folder, const DateTime &now,
+                                               const BatchChoices &choices) {
+    const std::string prefix = BatchRunPrefix(now);
+    std::vector<std::filesystem::path> files{InformationFile(folder, prefix)};
+    if (!choices.NewFiles)
+        return files;  // the variables' files are added to
+    for (int v : TickedVariables(choices)) {
+        const std::string base = prefix + std::string(VariableSuffix(v));
+        files.push_back(Named(folder, base + "_INFO.tvs"));
+        for (OutputFile f : AllFiles)
+            if (choices.output(BoxOfFile(f)))
+                files.push_back(Named(folder, base + std::string(FileSuffix(f))));
+    }
+    return files;
+}
+
 RunEnd RunOwnFormat(engine::EngineState &state, const LocationList &locations, const std::filesystem::path &folder,
                     const DateTime &now, RunHost &host) {
     return FramedRun(locations, host, [&](const RunFrame &f, RunEnd &end) {
         const BatchChoices &start = f.start;
+        if (!ReplacingAsked(host, OwnRunFiles(folder, now, start))) {
+            end = RunEnd::Declined;
+            return;
+        }
         const std::string prefix = BatchRunPrefix(now);
         const std::filesystem::path informationPath = InformationFile(folder, prefix);
         CreateTextFile(informationPath, InformationHead(prefix));
@@ -1037,6 +1072,29 @@ struct OtherRun {
 
 } // namespace
 
+std::vector<std::filesystem::path> OtherRunFiles(int format, const LocationList &locations,
+                                                 const std::filesystem::path &outputFile,
+                                                 const std::filesystem::path &infoFolder, const DateTime &now) {
+    std::vector<std::filesystem::path> files;
+    if (format == 2 || format == 5 || format == 6)
+        files.push_back(InformationFile(infoFolder, BatchRunPrefix(now)));
+    if (format != 7)
+        return files;
+    // Each location's own name, and the numbered one it takes when files of
+    // that name were written before it: a location left out only lowers the
+    // numbers of those after it.
+    exports::FurrowinFileNames written;
+    for (const ListEntry &location : locations) {
+        const std::string own = exports::FurrowinFileName(location.Text);
+        const std::string numbered = written.Distinct(own);
+        written.Add(numbered);
+        for (const std::string &name : {own, numbered})
+            for (const char *extension : {".PEN", ".CLI"})
+                files.push_back(outputFile.parent_path() / (name + extension));
+    }
+    return files;
+}
+
 RunEnd RunOtherFormat(engine::EngineState &state, int format, const LocationList &locations,
                       const std::filesystem::path &outputFile, const std::filesystem::path &infoFolder,
                       const DateTime &now, RunHost &host) {
@@ -1047,6 +1105,10 @@ RunEnd RunOtherFormat(engine::EngineState &state, int format, const LocationList
         if (format == 7) {
             CheckFurrowinNames(locations);
             CheckFurrowinCatalogue(locations, outputFile);
+        }
+        if (!ReplacingAsked(host, OtherRunFiles(format, locations, outputFile, infoFolder, now))) {
+            end = RunEnd::Declined;
+            return;
         }
         // The chosen file is replaced only when the run completes.
         RunFile out(outputFile, TextFileWriter::Mode::Replace, f.changed);

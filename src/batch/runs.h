@@ -59,6 +59,10 @@ struct RunHost {
     // data files. Called from the worker threads as well.
     ElevationFn Elevation;
     numfmt::Locale Locale = numfmt::Locale::english();
+    // Files whose replacing the user was already asked about (the save
+    // dialog's): the run's one question before its first location leaves
+    // them out.
+    std::vector<std::filesystem::path> AlreadyAsked;
     // Worker threads that compute the estimates ahead of the files; 0
     // computes each estimate on the run's own state when it is written.
     unsigned Workers = 0;
@@ -69,7 +73,21 @@ enum class RunEnd {
     Completed,   // "Data Saved Correctly"
     Aborted,     // the user answered Yes to "Do you want end Export Data ?"
     Failed,      // "Error while Processing Data :" and the description
+    Declined,    // No to replacing the run's existing files: nothing written
 };
+
+// Every file a run would replace, known before its first location: the
+// own-format run's files in `folder` (the run information file, and each
+// ticked variable's files when the choices make new files); an export run's
+// run information file and, for Furrowin, every name the locations' .PEN and
+// .CLI files may take beside the catalogue (the catalogue itself left out).
+// The run names the existing ones in one question (RunHost::AlreadyAsked
+// aside); No writes nothing.
+std::vector<std::filesystem::path> OwnRunFiles(const std::filesystem::path &folder, const DateTime &now,
+                                               const BatchChoices &choices);
+std::vector<std::filesystem::path> OtherRunFiles(int format, const LocationList &locations,
+                                                 const std::filesystem::path &outputFile,
+                                                 const std::filesystem::path &infoFolder, const DateTime &now);
 
 Message EndExportQuestion();
 Message DataSavedMessage();

@@ -87,8 +87,9 @@ FurrowinFiles FurrowinContents(const std::filesystem::path& catalogueFile, const
 // catalogue, all or nothing: whatever fails, the old files stay as they were
 // and no new one is left. Throws numfmt::TextFileError when a file cannot be
 // written or the location's name cannot name files (FurrowinNameProblem).
-// Returns the names it wrote with "?" (the catalogue's, whose base name the
-// files carry).
+// Returns the names it wrote otherwise than given: with "?" (the catalogue's
+// too, whose base name the files carry), and the location's where its files'
+// name drops characters.
 numfmt::ChangedNames Furrowin(const std::filesystem::path& catalogueFile, const LocationExport& input,
               const FurrowinOptions& options);
 

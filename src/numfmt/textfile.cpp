@@ -82,10 +82,11 @@ std::size_t decodeUtf8Char(std::string_view s, std::size_t i, char32_t &cp) {
     return len;
 }
 
-std::string utf8ToCp1252(std::string_view s, std::size_t* replaced) {
+std::string utf8ToCp1252(std::string_view s, std::size_t* replaced, std::size_t* mapped) {
     std::string out;
     out.reserve(s.size());
     std::size_t bad = 0;
+    std::size_t other = 0;
     std::size_t i = 0;
     while (i < s.size()) {
         char32_t cp = 0;
@@ -103,10 +104,12 @@ std::string utf8ToCp1252(std::string_view s, std::size_t* replaced) {
             ++bad;
         } else {
             out.push_back(static_cast<char>(b));
+            if (fromCp1252(static_cast<unsigned char>(b)) != cp) ++other;
         }
         i += len;
     }
     if (replaced) *replaced = bad;
+    if (mapped) *mapped = other;
     return out;
 }
 
@@ -159,7 +162,7 @@ std::string WithChangedNames(std::string message, const ChangedNames& names) {
     if (names.empty()) return message;
     const std::size_t n = names.size();
     message += "\r" + (n == 1 ? std::string("1 name was") : std::to_string(n) + " names were") +
-               " written with \"?\" for the characters that Windows-1252 files cannot hold:";
+               " written otherwise than given, for characters that the files cannot hold:";
     const std::size_t shown = std::min(n, ChangedNamesListed);
     for (std::size_t k = 0; k < shown; ++k)
         message += "\r" + QuoteFileText(names.list()[k].Known, true) + " as " +
@@ -205,16 +208,24 @@ bool TextFileWriter::open(const std::filesystem::path& path, Mode mode) {
 void TextFileWriter::write(std::string_view utf8, std::span<const NameInText> names) {
     if (!isOpen() || failed()) return;
     std::size_t bad = 0;
-    const std::string bytes = utf8ToCp1252(utf8, &bad);
+    std::size_t mapped = 0;
+    const std::string bytes = utf8ToCp1252(utf8, &bad, &mapped);
     buffer_ += bytes;
     taken_ += bytes.size();
     replaced_ += bad;
-    if (bad > 0) noteChanged(utf8, names);
+    if (bad + mapped > 0) noteChanged(utf8, names);
     if (buffer_.size() >= (1u << 16)) flush();
 }
 
 void TextFileWriter::noteChanged(std::string_view utf8, std::span<const NameInText> names) {
     const auto written = [](std::string_view text) { return cp1252ToUtf8(utf8ToCp1252(text)); };
+    // Characters written as "?" or as another character.
+    const auto changes = [](std::string_view text) {
+        std::size_t bad = 0;
+        std::size_t mapped = 0;
+        utf8ToCp1252(text, &bad, &mapped);
+        return bad + mapped;
+    };
     // The longer names first, so that a name inside another is not taken
     // for it; each one found is blanked, and what still loses characters
     // afterwards belongs to no name.
@@ -225,9 +236,7 @@ void TextFileWriter::noteChanged(std::string_view utf8, std::span<const NameInTe
                      [](const NameInText* a, const NameInText* b) { return a->Written.size() > b->Written.size(); });
     std::string rest(utf8);
     for (const NameInText* n : longestFirst) {
-        std::size_t lost = 0;
-        utf8ToCp1252(n->Written, &lost);
-        if (lost == 0) continue;
+        if (changes(n->Written) == 0) continue;
         bool found = false;
         for (std::size_t at = rest.find(n->Written); at != std::string::npos;
              at = rest.find(n->Written, at + n->Written.size())) {
@@ -236,9 +245,7 @@ void TextFileWriter::noteChanged(std::string_view utf8, std::span<const NameInTe
         }
         if (found) changed_.add(n->Known.empty() ? n->Written : n->Known, written(n->Written));
     }
-    std::size_t left = 0;
-    utf8ToCp1252(rest, &left);
-    if (left == 0) return;
+    if (changes(rest) == 0) return;
     const std::size_t first = utf8.find_first_not_of(' ');
     const std::string_view text = utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
     changed_.add(std::string(text), written(text));

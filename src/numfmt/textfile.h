@@ -22,8 +22,9 @@ class PrintLine;
 // UTF-8 to Windows-1252. Characters without a 1252 byte become "?" (a
 // narrow or thin no-break space becomes the no-break space 0xA0, the minus
 // sign U+2212 becomes "-"); so does every byte of malformed UTF-8. `replaced`
-// receives the number of "?" substitutions made.
-std::string utf8ToCp1252(std::string_view utf8, std::size_t* replaced = nullptr);
+// receives the number of "?" substitutions made, `mapped` that of characters
+// written as another one (the minus sign and those spaces).
+std::string utf8ToCp1252(std::string_view utf8, std::size_t* replaced = nullptr, std::size_t* mapped = nullptr);
 
 // Decodes the UTF-8 character at byte i into cp and returns its length;
 // 0 when the bytes there form no character (overlong, surrogate, cut short).
@@ -49,7 +50,8 @@ struct NameInText {
     std::string Known;
 };
 
-// A text written with "?" for characters Windows-1252 has no byte for.
+// A text written otherwise than given: with "?" or another character for
+// those Windows-1252 has no byte for, or without those a file name cannot hold.
 struct ChangedName {
     std::string Known;   // as the user knows it: "Москва"
     std::string Written; // what the file holds, in UTF-8: "??????"
@@ -131,7 +133,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Characters written as "?" because 1252 has no byte for them.
     std::size_t replacedCharacters() const { return replaced_; }
-    // What those "?" stand in: each name given with a text that came out
+    // What those "?" and mapped characters stand in: each name given with a text that came out
     // with "?" there, and every text whose "?" no such name accounts for,
     // as a whole (blanks around it aside).
     const ChangedNames& changedNames() const { return changed_; }

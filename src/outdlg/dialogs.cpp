@@ -427,7 +427,9 @@ void ResultsOutputDialog::onSaveClicked() {
     if (!SomethingChosen(NothingToSaveText) || !ResultsToWrite(true))
         return;
     QPointer<ResultsOutputDialog> self(this);
-    const QString name = AskSaveFile(this, ResultsOutputSaveFilter(appState().OutputFormat), programFolder());
+    const OutputRequest asked = Request();
+    const QString name = AskSaveFile(this, ResultsOutputSaveFilter(appState().OutputFormat), programFolder(),
+                                     [&asked](const std::filesystem::path &file) { return FilesBeside(file, asked); });
     if (name.isEmpty() || !self || !ResultsToWrite(true))
         return;
     const DispatchOutcome outcome = SaveResults(ToPath(name), Request());

@@ -254,6 +254,13 @@ std::string SavedMessage(const DispatchOutcome &outcome) {
                                     outcome.Changed);
 }
 
+std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path &file, const OutputRequest &request) {
+    if (request.Format != FormatFurrowin)
+        return {};
+    const std::string name = exports::FurrowinFileName(request.LocationName);
+    return {file.parent_path() / (name + ".PEN"), file.parent_path() / (name + ".CLI")};
+}
+
 DispatchOutcome SaveLocationResults(const std::filesystem::path &file, const results::LocationResults &stored,
                                     const OutputRequest &request, const LeaveVariable &leave) {
     // Per-variable formats write only the variables that have an estimate.

@@ -165,6 +165,10 @@ struct PrintJob {
     std::string Notice;
 };
 
+// The files a save of the location results window writes besides `file`:
+// a Furrowin catalogue's location files, beside it; none in other formats.
+std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path &file, const OutputRequest &request);
+
 // Print of the location results window: format 1 the reports of the ticked
 // variables, each from a new page; 2 and 5 the table / Ketlo lines of the
 // ticked variables, header with the first; 3, 4, 7 the location's Tillwick

@@ -16,7 +16,7 @@
 #include "results/results_window.h"
 #include "results/install.h"
 #include "shell/commands.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/location_dialog.h"
 #include "shell/main_window.h"
 #include "shell/savefiledialog.h"
@@ -134,12 +134,22 @@ QString QtFileFilter(const std::string &filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-QString AskSaveFile(QWidget *parent, const std::string &filter, const std::filesystem::path &initialFolder) {
+QString AskSaveFile(QWidget *parent, const std::string &filter, const std::filesystem::path &initialFolder,
+                    const FilesBesideOf &besides) {
     const QString qtFilter = QtFileFilter(filter);
     const QString folder = QString::fromStdString(initialFolder.string());
+    SaveFilesOf beside;
+    if (besides)
+        beside = [&besides](const QString &name) {
+            SaveFiles files;
+            for (const std::filesystem::path &file : besides(std::filesystem::path(name.toStdString())))
+                files.Besides << QString::fromStdString(file.string());
+            return files;
+        };
+    TypedSaveName typed;
     if (g_saveDialog)
-        return WithFilterExtension(g_saveDialog(parent, qtFilter, folder), qtFilter);
-    return GetSaveFileName(parent, QString(), folder, qtFilter);
+        typed = [](QWidget *p, const QString &in, const QString &f) { return g_saveDialog(p, f, in); };
+    return GetSaveFileName(parent, QString(), folder, qtFilter, {}, beside, typed);
 }
 
 QPagedPaintDevice *AskPrinter(QWidget *parent) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "outdlg/dispatch.h"
 
@@ -48,12 +49,17 @@ WorkbenchOutputDialog *WorkbenchOutputIfLoaded();
 void UnloadResultsOutput();
 void UnloadWorkbenchOutput();
 
-// Save dialog: returns the chosen file, empty when cancelled. filter is in
-// the "description|pattern|..." form. Tests replace it; empty = QFileDialog.
+// Save dialog: returns the complete name of the chosen file, empty when
+// cancelled, after one question about every existing file the save writes
+// (the file and `besides` of it). filter is in the "description|pattern|..."
+// form. Tests replace the typing in the dialog (the name typed, empty for
+// Cancel); empty = QFileDialog.
 using SaveFileDialog =
     std::function<QString(QWidget *parent, const QString &filter, const QString &initialFolder)>;
 void SetSaveFileDialog(SaveFileDialog dialog);
-QString AskSaveFile(QWidget *parent, const std::string &filter, const std::filesystem::path &initialFolder);
+using FilesBesideOf = std::function<std::vector<std::filesystem::path>(const std::filesystem::path &file)>;
+QString AskSaveFile(QWidget *parent, const std::string &filter, const std::filesystem::path &initialFolder,
+                    const FilesBesideOf &besides = {});
 // "Tavisol (*.tvs)|*.tvs" -> "Tavisol (*.tvs)" (pairs joined by ";;").
 QString QtFileFilter(const std::string &filter);
 

@@ -134,13 +134,6 @@ std::string LegendFileText(const std::string &title, const std::vector<LegendRec
     return text;
 }
 
-fs::path ExportImagePath(const fs::path &typed, const fs::path &mapImage) {
-    if (typed.has_extension()) return typed;
-    fs::path image = typed;
-    image += mapImage.has_extension() ? mapImage.extension() : fs::path(".img");
-    return image;
-}
-
 MapPaths ExportCompanionPaths(const fs::path &image) {
     const std::string file = image.filename().string();
     return PathsOfMap(image.parent_path(), file.substr(0, file.find('.')));
@@ -156,14 +149,16 @@ bool Exists(const fs::path &path) {
 } // namespace
 
 ExportFiles PlanExportFiles(const fs::path &image) {
-    ExportFiles files{image, ExportCompanionPaths(image), std::nullopt, std::nullopt};
+    ExportFiles files{image, ExportCompanionPaths(image), std::nullopt};
     const MapPaths &own = files.Beside;
     const std::string file = image.filename().string();
     const std::size_t dot = file.find('.');
     const std::string mapName = file.substr(0, dot);
     // Another image of the map: the list loads that one, beside this legend.
     std::error_code ec;
-    const bool otherImage = Exists(own.Img) && !(Exists(image) && fs::equivalent(own.Img, image, ec));
+    // The image itself, also a link that leads nowhere, is no other image.
+    const bool otherImage =
+        Exists(own.Img) && own.Img != image && !(Exists(image) && fs::equivalent(own.Img, image, ec));
     const std::string refused = "Cannot save the raster image as " + file + ": ";
     const std::string otherLegend = "write that map's legend " + own.Clr.filename().string();
     if (!HasImageExtension(image))
@@ -176,8 +171,6 @@ ExportFiles PlanExportFiles(const fs::path &image) {
     else if (otherImage)
         files.Refusal = refused + "the map " + mapName + " already has the image " + own.Img.filename().string() +
                         ", and the export would " + otherLegend + ". Choose another name.";
-    else if (!Exists(image) && Exists(own.Clr))
-        files.Question = own.Clr.filename().string() + " already exists.\rDo you want to replace it?";
     return files;
 }
 

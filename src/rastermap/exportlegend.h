@@ -35,10 +35,6 @@ std::vector<LegendRecord> ExportLegend(int variable, const std::vector<std::uint
 // TAB-separated record per line.
 std::string LegendFileText(const std::string &title, const std::vector<LegendRecord> &records);
 
-// The file an image typed without an extension is written to: the loaded
-// map's image extension added.
-std::filesystem::path ExportImagePath(const std::filesystem::path &typed, const std::filesystem::path &mapImage);
-
 // The legend, capitals and boundaries files beside an exported image, named
 // as the map list looks for them.
 MapPaths ExportCompanionPaths(const std::filesystem::path &image);
@@ -46,14 +42,14 @@ MapPaths ExportCompanionPaths(const std::filesystem::path &image);
 // The files an export under `image` writes, and what the user must be told
 // first. A map's name ends at its first "." and its image is that name with
 // ".img" (in any case), so any other name is refused, and so is one whose map
-// already has another image: the export would replace that map's legend. An
-// existing legend beside no image of the map is asked about, since the save
-// dialog asked only about the image.
+// already has another image: the export would replace that map's legend.
+// `image` is the complete name: nothing is added to it. The legend is
+// written over an existing one, which the save dialog asks about with the
+// image; the capitals and boundaries only where there are none.
 struct ExportFiles {
     std::filesystem::path Image;
     MapPaths Beside;  // the legend, capitals and boundaries, as the map list finds them
     std::optional<std::string> Refusal;
-    std::optional<std::string> Question;  // Yes/No: replace the files it names
 };
 ExportFiles PlanExportFiles(const std::filesystem::path &image);
 

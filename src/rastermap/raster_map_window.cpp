@@ -36,7 +36,7 @@
 #include "rastermap/real48binding.h"
 #include "shell/appstate.h"
 #include "shell/commands.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/maplocation.h"
@@ -1016,21 +1016,27 @@ std::optional<ExportFiles> RasterMapWindow::askExportFiles(const MapPaths &loade
     const QString filter = QStringLiteral("Vistrel (*.IMG)");
     // A name typed without an extension gets the loaded map's image
     // extension, so that the map list finds and loads it.
-    const QString mapExtension = QString::fromStdString(ExportImagePath("image", loaded.Img).extension().string());
-    // A name that cannot be used is asked for again: the run is not lost.
-    for (;;) {
-        const QString file = saveDialog() ? saveDialog()(this, folder, filter)
-                                          : GetSaveFileName(this, QString(), folder, filter, mapExtension);
-        if (file.isEmpty()) return std::nullopt;
-        ExportFiles files = PlanExportFiles(ExportImagePath(s(file), loaded.Img));
-        if (files.Refusal) {
-            ShowMessage(this, MsgIcon::Information, q(*files.Refusal));
-            continue;
-        }
-        if (!files.Question ||
-            ShowMessage(this, MsgIcon::Question, q(*files.Question), QString(), MsgButtons::YesNo) == MsgAnswer::Yes)
-            return files;
-    }
+    const QString mapExtension =
+        loaded.Img.has_extension() ? q(loaded.Img.extension().string()) : QStringLiteral(".img");
+    // A name that cannot be used is refused in the dialog, which asks again:
+    // the run is not lost. The legend beside the image is asked about with it.
+    std::optional<ExportFiles> files;
+    const SaveFilesOf besides = [&files](const QString &name) {
+        files = PlanExportFiles(s(name));
+        SaveFiles plan;
+        if (files->Refusal)
+            plan.Refusal = q(*files->Refusal);
+        else
+            plan.Besides << q(files->Beside.Clr.string());
+        return plan;
+    };
+    TypedSaveName typed;
+    if (saveDialog())
+        typed = [](QWidget *parent, const QString &in, const QString &f) { return saveDialog()(parent, in, f); };
+    const QString file = GetSaveFileName(this, QString(), folder, filter, mapExtension, besides, typed);
+    if (file.isEmpty() || !files)
+        return std::nullopt;
+    return files;
 }
 
 std::optional<Message> RasterMapWindow::saveExport(const ImageHeader &header, const std::vector<std::uint8_t> &cells,

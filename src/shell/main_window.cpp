@@ -23,7 +23,7 @@
 #include "shell/appstate.h"
 #include "shell/widgetmakers.h"
 #include "shell/commands.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/estimateview.h"
 #include "shell/about_window.h"
 #include "shell/hooks.h"

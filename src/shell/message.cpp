@@ -12,6 +12,19 @@ Message QuestionMessage(std::string text, std::string title) {
     return {std::move(text), std::move(title), MsgIcon::Question, MsgButtons::YesNo};
 }
 
+namespace {
+constexpr const char *ReplaceTitle = "Confirm Save As";
+} // namespace
+
+Message ReplaceQuestion(const std::vector<std::string> &existing) {
+    if (existing.size() == 1)
+        return QuestionMessage(existing.front() + " already exists.\rDo you want to replace it?", ReplaceTitle);
+    std::string text = "These files already exist:";
+    for (const std::string &file : existing)
+        text += "\r" + file;
+    return QuestionMessage(text + "\rDo you want to replace them?", ReplaceTitle);
+}
+
 std::string MessageLines(std::initializer_list<std::string_view> lines) {
     std::string text;
     bool first = true;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavisol {
 
@@ -39,6 +40,10 @@ bool Agreed(const Message &m, MsgAnswer answer);
 // The common boxes.
 Message CriticalMessage(std::string text, std::string title = {});
 Message QuestionMessage(std::string text, std::string title = {}); // Yes and No
+
+// The one question before a save replaces files: each existing file it
+// would write, by its full name.
+Message ReplaceQuestion(const std::vector<std::string> &existing);
 
 // The lines joined by "\r", as the messages' texts hold them.
 std::string MessageLines(std::initializer_list<std::string_view> lines);

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "shell/appstate.h"
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 
 namespace tavisol {
 

@@ -4,8 +4,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialoggate/dialoggate.h"
 #include "shell/messages.h"
-#include "shell/dialoggate.h"
 
 namespace tavisol {
 
@@ -33,32 +37,80 @@ QString WithFilterExtension(const QString &name, const QString &filter) {
     return name + FilterExtension(filter);
 }
 
+namespace {
+
+bool ExistsOrLinks(const QString &name) {
+    const QFileInfo file(name);
+    return file.exists() || file.isSymLink();
+}
+
+} // namespace
+
 QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
-                        const QString &extension) {
-    if (!ModalDialogMayOpen({"save dialog", caption.toStdString(), {}}))
-        return {};
+                        const QString &extension, const SaveFilesOf &besides, const TypedSaveName &typed) {
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog would complete a typed name by looking it up in the process's
     // working folder, and ask about replacing the file it found there: the
-    // program completes the name and asks about the file it will write.
+    // program completes the name and asks about the files it will write.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QString in = folder;
     for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        // Opened again after a No as well: each opening waits for a user.
+        if (!ModalDialogMayOpen({"save dialog", caption.toStdString(), {}, static_cast<bool>(typed)}))
             return {};
-        const QString typed = QDir(dialog.directory()).absoluteFilePath(dialog.selectedFiles().constFirst());
+        QString entered;
+        QString chosenFilter = filter;
+        if (typed) {
+            entered = typed(parent, in, filter);
+        } else {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return {};
+            entered = dialog.selectedFiles().constFirst();
+            chosenFilter = dialog.selectedNameFilter();
+            in = dialog.directory().absolutePath();
+        }
+        if (entered.isEmpty())
+            return {};
+        const QString typedName = QDir(in).absoluteFilePath(entered);
+        if (typedName.endsWith(QLatin1Char('/')) || entered.endsWith(QLatin1Char('/'))) {
+            // A folder part names a folder, never a file beside it.
+            const QString named = QDir::cleanPath(typedName);
+            if (QFileInfo(named).isDir()) {
+                in = named;
+                dialog.setDirectory(in);
+                dialog.selectFile(QString());
+            } else {
+                ShowMessage(parent, MsgIcon::Information,
+                            QDir::toNativeSeparators(named) + QStringLiteral(" is not a folder.\rChoose another name."));
+            }
+            continue;
+        }
         const QString name = QDir::cleanPath(
-            WithFilterExtension(typed, extension.isEmpty() ? dialog.selectedNameFilter() : QLatin1Char('*') + extension));
+            WithFilterExtension(typedName, extension.isEmpty() ? chosenFilter : QLatin1Char('*') + extension));
         const QFileInfo file(name);
-        const QString shown = QDir::toNativeSeparators(name);
-        if (file.isDir())
-            ShowMessage(parent, MsgIcon::Information, shown + QStringLiteral(" is a folder.\rChoose another name."));
-        else if (!file.exists() && !file.isSymLink())
-            return name;
-        else if (ShowMessage(parent, QuestionMessage(shown.toStdString() + " already exists.\rDo you want to replace it?")) ==
-                 MsgAnswer::Yes)
-            return name;
+        if (file.isDir()) {
+            ShowMessage(parent, MsgIcon::Information,
+                        QDir::toNativeSeparators(name) + QStringLiteral(" is a folder.\rChoose another name."));
+            dialog.selectFile(QString());
+            continue;
+        }
+        const SaveFiles plan = besides ? besides(name) : SaveFiles{};
+        std::vector<std::string> existing;
+        if (!plan.Refusal.isEmpty()) {
+            ShowMessage(parent, MsgIcon::Information, plan.Refusal);
+        } else {
+            for (const QString &written : QStringList{name} + plan.Besides) {
+                const std::string shown = QDir::toNativeSeparators(QDir::cleanPath(written)).toStdString();
+                if (ExistsOrLinks(written) && std::find(existing.begin(), existing.end(), shown) == existing.end())
+                    existing.push_back(shown);
+            }
+            if (existing.empty() || ShowMessage(parent, ReplaceQuestion(existing)) == MsgAnswer::Yes)
+                return name;
+        }
         // Back to the dialog for another name, as after its own question.
+        in = file.absolutePath();
+        dialog.setDirectory(in);
         dialog.selectFile(file.fileName());
     }
 }

@@ -5,6 +5,9 @@
 // name and by the program's own lists afterwards.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -19,12 +22,28 @@ QString FilterExtension(const QString &filter);
 // "." after the last folder separator); anything else unchanged.
 QString WithFilterExtension(const QString &name, const QString &filter);
 
+// What a save under a complete name writes besides that file, and why it
+// cannot use the name (said, then the dialog again); empty: nothing beside.
+struct SaveFiles {
+    QStringList Besides;
+    QString Refusal;
+};
+using SaveFilesOf = std::function<SaveFiles(const QString &name)>;
+
+// A stand-in for the user's typing in the dialog (the test programs): the
+// name typed in `folder`, empty for Cancel.
+using TypedSaveName = std::function<QString(QWidget *parent, const QString &folder, const QString &filter)>;
+
 // A save dialog whose chosen filter's extension (or `extension`, e.g. ".img",
-// when given) is added to a name typed without one. The name is taken in the
-// dialog's folder, whatever the working folder holds, and replacing the file
-// of the completed name is asked about (No, or a folder of that name: the
-// dialog again). Empty when the user cancelled.
+// when given) is added to a name typed without one; it returns the complete
+// name of the file the save writes. The name is taken in the dialog's folder,
+// whatever the working folder holds. A name ending in a folder separator
+// names that folder: the dialog goes into it, or says there is none. Every
+// existing file the save would write (the name and `besides` of it) is named
+// in one question; No, a folder of the name or a refusal: the dialog again.
+// Every opening passes the modal-dialog gate. Empty when the user cancelled.
 QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
-                        const QString &extension = {});
+                        const QString &extension = {}, const SaveFilesOf &besides = {},
+                        const TypedSaveName &typed = {});
 
 } // namespace tavisol

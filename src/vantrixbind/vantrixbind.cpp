@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "dialoggate/dialoggate.h"
 #include "numfmt/libraryfile.h"
-#include "shell/dialoggate.h"
 
 namespace tavisol::vantrix {
 

@@ -13,10 +13,14 @@
 #include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <set>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +29,8 @@
 #include <vector>
 
 #include "app/wiring.h"
+#include "batch/batch_list_window.h"
+#include "batch/batchcommands.h"
 #include "batch/locations.h"
 #include "batch/runs.h"
 #include "engine/engine.h"
@@ -36,6 +42,7 @@
 #include "report/printreport.h"
 #include "shell/appstate.h"
 #include "shell/main_window.h"
+#include "shell/outputformats.h"
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
@@ -132,6 +139,8 @@ std::string StationsOf(int variable) {
     return testsupport::StationFile(stations);
 }
 
+enum class Place { ViewData, Workbench, ListRun, RasterExport };
+
 class EveryOutput {
 public:
     explicit EveryOutput(const fs::path &into) : into_(into) {
@@ -147,16 +156,31 @@ public:
         WriteMap();
 
         SetMessageBoxHandler([this](QWidget *, const Message &m) {
-            messages_.push_back(m.text);
-            return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+            if (m.buttons != MsgButtons::YesNo)
+                messages_.push_back(m.text);
+            else
+                questions_.push_back(m.text);
+            return m.buttons != MsgButtons::YesNo ? MsgAnswer::Ok : replace_ ? MsgAnswer::Yes : MsgAnswer::No;
         });
-        outdlg::SetSaveFileDialog([this](QWidget *, const QString &, const QString &) { return next_; });
+        // The name typed in each opening of a save dialog, empty for Cancel.
+        const auto typing = [this](const QString &filter) {
+            filter_ = filter;
+            if (typed_.empty())
+                return next_;
+            const QString name = typed_.front();
+            typed_.pop_front();
+            return name;
+        };
+        outdlg::SetSaveFileDialog([typing](QWidget *, const QString &f, const QString &) { return typing(f); });
+        SetBatchDialogs({[typing](QWidget *, const QString &) { return typing({}); },
+                         [typing](QWidget *, const QString &f, const QString &) { return typing(f); }, {}});
+        SetRunClock([] { return batch::DateTime{2026, 12, 13, 5, 6, 7}; });
         outdlg::SetPrinterDialog([this](QWidget *) -> QPagedPaintDevice * {
             printer_ = std::make_unique<testsupport::PrintRecorder>();
             return printer_.get();
         });
         rastermap::RasterMapWindow::SetSaveDialog(
-            [this](QWidget *, const QString &, const QString &) { return next_; });
+            [typing](QWidget *, const QString &, const QString &f) { return typing(f); });
         InstallEarlyCommands();
         main_ = std::make_unique<MainWindow>();
         InstallMainWindowCommands(*main_);
@@ -169,6 +193,8 @@ public:
         outdlg::SetSaveFileDialog({});
         outdlg::SetPrinterDialog({});
         rastermap::RasterMapWindow::SetSaveDialog({});
+        SetBatchDialogs({});
+        SetRunClock({});
         testsupport::EndProgram();
     }
 
@@ -225,13 +251,22 @@ public:
                     format == 1 ? batch::RunOwnFormat(state, list, folder, now, host)
                                 : batch::RunOtherFormat(state, format, list, folder / "run.dat", folder, now, host);
                 EXPECT_EQ(end, batch::RunEnd::Completed) << format;
+                if (format == 7) {
+                    // The Furrowin files' names leave out what file names cannot hold, and say so.
+                    ASSERT_EQ(messages_.size(), 1u);
+                    EXPECT_EQ(messages_[0].rfind("Data Saved Correctly\r3 names were written otherwise", 0), 0u);
+                    EXPECT_NE(messages_[0].find("\"Rome \"centre, west\"\" as \"Rome centre, west\""),
+                              std::string::npos);
+                    messages_.clear();
+                    continue;
+                }
                 ExpectMessages({"Data Saved Correctly"});
             }
         }
     }
 
     // An image of precipitation over the map, with its legend.
-    void RasterExport() {
+    void RasterExport(bool named = true) {
         Trigger("mn_vectMap");
         rastermap::RasterMapWindow *w = rastermap::RasterMapWindow::instance();
         ASSERT_NE(w, nullptr);
@@ -241,11 +276,80 @@ public:
         w->TxtLatStart->setText(QStringLiteral("42.5"));
         w->TxtLatEnd->setText(QStringLiteral("41.5"));
         w->exportResolutionBox->setEditText(QString::fromStdString(numfmt::general(0.25, numfmt::userLocale())));
+        if (!named) {
+            w->onExportSaveClicked();
+            return;
+        }
         fs::create_directories(into_ / "raster");
         next_ = QString::fromStdString((into_ / "raster" / "export.img").string());
         w->onExportSaveClicked();
         ExpectMessages({"Data Saved Correctly"});
     }
+
+    // The output formats as the menu offers them, by the format each sets.
+    std::map<int, QAction *> FormatCommands() {
+        std::map<int, QAction *> commands;
+        std::vector<QMenu *> menus{main_->menuAction(QStringLiteral("mn_Output"))->menu()};
+        while (!menus.empty()) {
+            QMenu *menu = menus.back();
+            menus.pop_back();
+            for (QAction *a : menu->actions()) {
+                if (a->menu()) {
+                    menus.push_back(a->menu());
+                } else if (!a->isSeparator()) {
+                    a->trigger();
+                    commands[appState().OutputFormat] = a;
+                }
+            }
+        }
+        return commands;
+    }
+
+    // A save of `place` in the format set by `command` (the raster export:
+    // none), with the names typed one per opening of the save dialog; the
+    // questions it asked, answered Yes where `replace`.
+    std::vector<std::string> Make(Place place, QAction *command, std::vector<QString> typed, bool replace) {
+        typed_.assign(typed.begin(), typed.end());
+        next_.clear();
+        replace_ = replace;
+        questions_.clear();
+        messages_.clear();
+        if (command)
+            command->trigger();
+        switch (place) {
+        case Place::ViewData:
+            Trigger("mn_ViewData");
+            Trigger("mn_SaveViewData");
+            TickedResults().CmdSave->click();
+            break;
+        case Place::Workbench:
+            Trigger("mn_WorkBench");
+            Trigger("mn_SaveWorkBench");
+            TickedWorkbench().CmdSave->click();
+            break;
+        case Place::ListRun: {
+            Trigger("mn_saveGridOrFile");
+            BatchListWindow &list = ListWindow();
+            if (list.LstStations->topLevelItemCount() == 0)
+                list.addLocation({"Why? Rome", numfmt::general(12.5F, numfmt::userLocale()),
+                                  numfmt::general(41.9F, numfmt::userLocale()), "21"});
+            list.chkMean->setChecked(true);
+            list.ChkBest->setChecked(true);
+            list.CmdSave->click();
+            break;
+        }
+        case Place::RasterExport:
+            RasterExport(false);
+            break;
+        }
+        QCoreApplication::processEvents();
+        replace_ = true;
+        return questions_;
+    }
+    // The filter of the save dialog last opened.
+    const QString &Filter() const { return filter_; }
+    bool TypedAll() const { return typed_.empty(); }
+    const std::vector<std::string> &Messages() const { return messages_; }
 
 private:
     void Trigger(const char *command) {
@@ -323,6 +427,10 @@ private:
     std::unique_ptr<testsupport::PrintRecorder> printer_;
     std::vector<std::string> messages_;
     QString next_;
+    std::deque<QString> typed_;
+    QString filter_;
+    std::vector<std::string> questions_;
+    bool replace_ = true;
 };
 
 // ---- Comparing with the C.UTF-8 output ----------------------------------------------------
@@ -515,3 +623,157 @@ TEST(EveryOutput, FollowsItsRuleInEveryLocale) {
         }
     }
 }
+
+// ---- Every save against the files it meets ------------------------------------------------
+
+namespace {
+
+struct SaveRow {
+    Place place;
+    int format;          // 0: the raster export
+    bool offered = true; // false: the program refuses the format there
+};
+
+const std::vector<SaveRow> &SaveRows() {
+    static const std::vector<SaveRow> rows = [] {
+        std::vector<SaveRow> r;
+        for (int f = kFirstOutputFormat; f <= kLastOutputFormat; ++f) {
+            r.push_back({Place::ViewData, f});
+            r.push_back({Place::Workbench, f, f == 1 || f == 2 || f == 5});
+            r.push_back({Place::ListRun, f});
+        }
+        r.push_back({Place::RasterExport, 0});
+        return r;
+    }();
+    return rows;
+}
+
+// What the folder holds before the save, made from the files the save
+// writes there: `own` of the typed name ("out", or "out/" where the name is
+// typed with a separator at its end), `beside` the others.
+enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, CaseTwins, NameWithSeparator };
+
+void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<std::string> &beside) {
+    std::vector<std::string> names = beside;
+    if (!own.empty() && m != Meets::Beside)
+        names.push_back(own);
+    if (m == Meets::Own)
+        names = own.empty() ? std::vector<std::string>{} : std::vector<std::string>{own};
+    for (const std::string &n : names) {
+        if (m == Meets::FolderOfTheName) {
+            if (n == own)
+                fs::create_directories(f / n / "inside");
+        } else if (m == Meets::LinksToNothing) {
+            fs::create_symlink(f / ("gone " + n), f / n);
+        } else if (m == Meets::CaseTwins) {
+            std::string twin = n;
+            for (char &c : twin)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (twin != n)
+                testsupport::Put(f / twin, "twin");
+        } else {
+            testsupport::Put(f / n, "earlier " + n);
+        }
+    }
+}
+
+// A folder's entries: a file's bytes, a link's target.
+std::map<std::string, std::string> Entries(const fs::path &folder) {
+    std::map<std::string, std::string> s;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+        s[fs::relative(it->path(), folder).string()] = it->is_symlink()   ? "-> " + fs::read_symlink(it->path()).string()
+                                                       : it->is_directory() ? "folder"
+                                                                            : testsupport::Slurp(it->path());
+    return s;
+}
+
+class EverySave : public ::testing::TestWithParam<SaveRow> {};
+
+} // namespace
+
+// Each save driven through the program's save path, in every format each
+// place offers: where it meets files it would write, one question names each
+// of them and no other; No leaves every file byte for byte, Yes replaces
+// exactly those named. A folder of the name or a name typed with a separator
+// at its end writes nothing; letter-case twins stay as they are. Each format
+// the menu offers has its row in every place.
+TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
+    const SaveRow row = GetParam();
+    const testsupport::TempFolder work("saves");
+    EveryOutput program(work.path() / "program");
+    const std::map<int, QAction *> formats = program.FormatCommands();
+    for (const auto &[format, command] : formats)
+        EXPECT_TRUE(std::any_of(SaveRows().begin(), SaveRows().end(), [&](const SaveRow &r) {
+            return r.format == format;
+        })) << "no row for format " << format;
+    QAction *command = row.format ? formats.at(row.format) : nullptr;
+    const bool folderRun = row.place == Place::ListRun && row.format == 1;
+    const auto typed = [&](const fs::path &f, bool separator) {
+        return QString::fromStdString(folderRun ? f.string() : (f / (separator ? "out/" : "out")).string());
+    };
+    // Into an empty folder: what the save writes, nothing asked.
+    const fs::path empty = work.path() / "empty";
+    fs::create_directories(empty);
+    EXPECT_EQ(program.Make(row.place, command, {typed(empty, false)}, true), std::vector<std::string>{});
+    const auto written = Entries(empty);
+    ASSERT_EQ(written.empty(), !row.offered) << (program.Messages().empty() ? "" : program.Messages().back());
+    if (!row.offered)
+        return;
+    // The file of the typed name has the extension of the dialog's filter.
+    const std::string extension = program.Filter().section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).mid(1).toLower().toStdString();
+    std::string own;
+    std::vector<std::string> beside;
+    for (const auto &[name, bytes] : written)
+        (!folderRun && QString::fromStdString(name).toLower().toStdString() == "out" + extension ? own : beside.emplace_back()) = name;
+    ASSERT_TRUE(folderRun || !own.empty());
+    int n = 0;
+    for (const Meets m : {Meets::Own, Meets::Beside, Meets::Every, Meets::FolderOfTheName, Meets::LinksToNothing,
+                          Meets::CaseTwins, Meets::NameWithSeparator}) {
+        const bool asks = m != Meets::FolderOfTheName && m != Meets::CaseTwins && m != Meets::NameWithSeparator;
+        if (folderRun && !asks)
+            continue;
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(m) * 2 + yes);
+            const fs::path f = work.path() / std::to_string(++n);
+            fs::create_directories(f);
+            Make(m, f, own, beside);
+            const auto before = Entries(f);
+            if (before.empty())
+                break;
+            // After a No, a refusal or a folder the dialog comes again: Cancel.
+            const QString name = typed(f, m == Meets::NameWithSeparator);
+            const bool again = !folderRun && m != Meets::CaseTwins && (!yes || !asks);
+            const std::vector<std::string> questions =
+                program.Make(row.place, command, again ? std::vector<QString>{name, {}} : std::vector<QString>{name}, yes);
+            EXPECT_TRUE(program.TypedAll());
+            const auto after = Entries(f);
+            std::set<std::string> named, changed;
+            for (const auto &[entry, bytes] : before) {
+                if (!questions.empty() && questions[0].find((f / entry).string()) != std::string::npos)
+                    named.insert(entry);
+                if (!after.count(entry) || after.at(entry) != bytes)
+                    changed.insert(entry);
+            }
+            if (!asks) {
+                EXPECT_EQ(questions, std::vector<std::string>{});
+                EXPECT_EQ(changed, std::set<std::string>{});
+                for (const auto &[entry, bytes] : after)
+                    EXPECT_TRUE(before.count(entry) || (m == Meets::CaseTwins && written.count(entry))) << entry;
+                break;
+            }
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_FALSE(named.empty()) << questions[0];
+            EXPECT_EQ(changed, yes ? named : std::set<std::string>{}) << questions[0];
+            if (!yes) {
+                EXPECT_EQ(after, before);
+            }
+        }
+    }
+}
+
+std::string SaveRowName(const ::testing::TestParamInfo<SaveRow> &info) {
+    static const char *const places[] = {"ViewData", "Workbench", "ListRun", "RasterExport"};
+    return places[static_cast<int>(info.param.place)] + std::to_string(info.param.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EverySave, ::testing::ValuesIn(SaveRows()), SaveRowName);

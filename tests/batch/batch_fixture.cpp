@@ -92,7 +92,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path &file) {
 RecordingHost::RecordingHost() {
     host.Choices = [this] { return choices; };
     host.Message = [this](const Message &m) {
-        messages.push_back(m);
+        (m.title == ReplaceQuestion({"a", "b"}).title ? replacing : messages).push_back(m);
         return m.buttons == MsgButtons::YesNo ? answerYes : true;
     };
     host.ProgressStart = [this](double) { progress.clear(); };

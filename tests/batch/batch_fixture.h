@@ -43,6 +43,9 @@ struct RecordingHost {
     RunHost host;
     BatchChoices choices;
     std::vector<Message> messages;
+    // The questions about replacing files met before a run's first location,
+    // apart: runs after runs at one moment meet their earlier files.
+    std::vector<Message> replacing;
     std::vector<double> progress;
     std::vector<std::string> summary;
     bool summaryShown = false;

@@ -405,8 +405,8 @@ TEST_F(OtherRun, FurrowinCatalogueListsTheLocations) {
 // says which after its confirmation: each once, however many locations and
 // variables hold it, ten at most and how many more.
 TEST_F(OtherRun, NamesWrittenWithQuestionMarksAreSaid) {
-    const std::string head = "Data Saved Correctly\r2 names were written with \"?\" for the characters that "
-                             "Windows-1252 files cannot hold:\r";
+    const std::string head = "Data Saved Correctly\r2 names were written otherwise than given, for "
+                             "characters that the files cannot hold:\r";
     list = {{"Москва", "10", "45", "50"}, {"Łódź", "11", "46", "80"}, {"Москва", "11", "46", "80"}};
     rec.choices.Variables = {false, true, true, true, false, true, false, false};
     for (int format : {2, 3, 4, 5}) {
@@ -418,13 +418,15 @@ TEST_F(OtherRun, NamesWrittenWithQuestionMarksAreSaid) {
     }
 
     // The Furrowin files carry the catalogue's name.
-    list = {{"North", "10", "45", "50"}, {"South", "11", "46", "80"}};
+    // The location files' names without what file names cannot hold are said too.
+    list = {{"North", "10", "45", "50"}, {"Why? South", "11", "46", "80"}};
     rec.choices.Variables = {false, true, true, false, false, true, true, true};
     rec.messages.clear();
     ASSERT_EQ(RunOtherFormat(state, 7, list, out.path() / "Łódź.lst", info.path(), Now, rec.host), RunEnd::Completed);
     ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0].text, "Data Saved Correctly\r1 name was written with \"?\" for the characters that "
-                                    "Windows-1252 files cannot hold:\r\"Łódź\" as \"?ód?\"");
+    EXPECT_EQ(rec.messages[0].text, "Data Saved Correctly\r2 names were written otherwise than given, for "
+                                    "characters that the files cannot hold:\r\"Łódź\" as \"?ód?\"\r"
+                                    "\"Why? South\" as \"Why South\"");
 
     list.clear();
     for (int k = 0; k < 12; ++k)
@@ -433,7 +435,7 @@ TEST_F(OtherRun, NamesWrittenWithQuestionMarksAreSaid) {
     rec.messages.clear();
     ASSERT_EQ(Run(5), RunEnd::Completed);
     ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_THAT(rec.messages[0].text, StartsWith("Data Saved Correctly\r12 names were written with"));
+    EXPECT_THAT(rec.messages[0].text, StartsWith("Data Saved Correctly\r12 names were written otherwise"));
     EXPECT_THAT(rec.messages[0].text, HasSubstr("\r\"Пункт 9\" as \"????? 9\"\r... and 2 more."));
     EXPECT_THAT(rec.messages[0].text, Not(HasSubstr("Пункт 10")));
 }
@@ -663,8 +665,8 @@ TEST_F(MissingEstimates, TillwickLeavesOutLocationsWithoutRainfallOrPet) {
     rec.messages.clear();
     ASSERT_EQ(Run(4, {{"Łódź", "40", "10", "300"}, {"Łódź", "10", "45", "50"}}), RunEnd::Completed);
     EXPECT_EQ(rec.messages.at(0).text, "Data Saved without 1 of 2 locations, for want of an estimate of:"
-                                       "\rŁódź - potential evapotranspiration\r1 name was written with \"?\" for "
-                                       "the characters that Windows-1252 files cannot hold:\r\"Łódź\" as \"?ód?\"");
+                                       "\rŁódź - potential evapotranspiration\r1 name was written otherwise than given, for "
+                                       "characters that the files cannot hold:\r\"Łódź\" as \"?ód?\"");
 
     // More than the message can name: the run summary names every one.
     LocationList many;

@@ -91,6 +91,10 @@ protected:
     void SetUp() override {
         testsupport::StartProgramIn(program.path());
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
+            // Saves over earlier files are meant here; the question about
+            // them has its table with every save.
+            if (r.title == ReplaceQuestion({"a", "b"}).title)
+                return MsgAnswer::Yes;
             messages.push_back(r);
             if (onMessage)
                 onMessage(r);

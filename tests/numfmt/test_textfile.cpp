@@ -95,21 +95,28 @@ TEST_F(TextFileTest, WritesWindows1252WithCrLf) {
     EXPECT_EQ(entries(), 1u); // no temporary file left
 }
 
-// Every "?" is told: by the name it stands in, as the user knows it, or
-// else by the whole text that holds it; each once.
+// Every "?" and every character written as another one is told: by the
+// name it stands in, as the user knows it, or else by the whole text that
+// holds it; each once, also where a line holds the name twice.
 TEST_F(TextFileTest, EveryReplacedCharacterIsToldByItsNameOrItsText) {
     nf::TextFileWriter w(dir_ / "names.txt");
-    const std::vector<nf::NameInText> names = {{"Нов", ""}, {"Нови Сад", ""}, {"Москва-Цен", "Москва-Центральная"}};
+    const std::vector<nf::NameInText> names = {
+        {"Нов", ""}, {"Нови Сад", ""}, {"Москва-Цен", "Москва-Центральная"}, {"a\u22121", ""}};
     w.writeLine("  Нови Сад, Нов, Zürich  ", names);
     w.writeLine("Москва-Цен Нов", names);
     w.writeLine("Station Ω 3  ", names);
     w.writeLine("Нов Ω", names);
+    w.writeLine("Нови Сад - Нови Сад", names);
+    w.writeLine("a\u22121 a-1", names);
+    w.writeLine("Lot 12\u202F345", names);
     ASSERT_TRUE(w.commit());
     EXPECT_EQ(w.changedNames().list(), (std::vector<nf::ChangedName>{{"Нови Сад", "???? ???"},
                                                                      {"Нов", "???"},
                                                                      {"Москва-Центральная", "??????" "-???"},
                                                                      {"Station Ω 3", "Station ? 3"},
-                                                                     {"Нов Ω", "??? ?"}}));
+                                                                     {"Нов Ω", "??? ?"},
+                                                                     {"a\u22121", "a-1"},
+                                                                     {"Lot 12\u202F345", "Lot 12\u00A0345"}}));
 }
 
 TEST_F(TextFileTest, ReplaceKeepsTheOldFileUntilCommitted) {

@@ -65,6 +65,10 @@ protected:
         testsupport::StartProgramIn(folder.path());
         SetCurrentLocation("East of Rome", fixture::PointLon, fixture::PointLat, fixture::PointAlt);
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
+            // Saves over earlier files are meant here; the question about
+            // them has its table with every save.
+            if (r.title == ReplaceQuestion({"a", "b"}).title)
+                return MsgAnswer::Yes;
             messages.push_back(r);
             return r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
         });
@@ -679,8 +683,8 @@ TEST_P(ChangedNames, AreSaidAfterTheConfirmation) {
     d.ChkBest->setChecked(true);
     d.chkStat->setChecked(true);
     d.CmdSave->click();
-    EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("Data Saved Correctly\n1 name was written with \"?\" for "
-                                                           "the characters that Windows-1252 files cannot hold:\n") +
+    EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("Data Saved Correctly\n1 name was written otherwise than given, for "
+                                                           "characters that the files cannot hold:\n") +
                                             QString::fromUtf8(row.said)});
 }
 
@@ -704,7 +708,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedNameRow{"WorkBenchKetlo", true, 5, "Минск \"Nord\"", "k.dat",
                        "\"Минск \"Nord\"\" as \"????? 'Nord'\""},
         ChangedNameRow{"WorkBenchReport", true, 1, "East of Rome", "r.tvs",
-                       "\"Москва\" as \"??????\""}),
+                       "\"Москва\" as \"??????\""},
+        // Characters written as others, and those file names cannot hold.
+        ChangedNameRow{"ViewDataTableMinusSign", false, 2, "Km \u22125", "m.dat", "\"Km \u22125\" as \"Km -5\""},
+        ChangedNameRow{"WorkBenchKetloNarrowSpace", true, 5, "Lot 12\u202F345", "n.dat",
+                       "\"Lot 12\u202F345\" as \"Lot 12\u00A0345\""},
+        ChangedNameRow{"ViewDataFurrowinFileName", false, 7, "Why? Rome", "w.Lst", "\"Why? Rome\" as \"Why Rome\""}),
     [](const ::testing::TestParamInfo<ChangedNameRow> &row) { return std::string(row.param.name); });
 
 TEST_F(OutputDialogs, MenuCommandsShowOneButtonAndUnloadStartsAfresh) {

@@ -67,9 +67,6 @@ TEST(ExportLegend, OtherVariablesTheirUnitsAndWidths) {
 }
 
 TEST(ExportFiles, NamesBesideTheImage) {
-    EXPECT_EQ(ExportImagePath("/m/t2", "/v/Africa.img"), fs::path("/m/t2.img"));
-    EXPECT_EQ(ExportImagePath("/m/t2", "/v/Up.IMG"), fs::path("/m/t2.IMG"));
-    EXPECT_EQ(ExportImagePath("/m/t2.img", "/v/Up.IMG"), fs::path("/m/t2.img"));
     const MapPaths p = ExportCompanionPaths("/m/jan.2026.img");
     EXPECT_EQ(p.Clr, fs::path("/m/jan.clr"));
     EXPECT_EQ(p.Cty, fs::path("/m/jan.cty"));

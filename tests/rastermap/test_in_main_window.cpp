@@ -41,6 +41,7 @@ class RasterInMainWindow : public testing::RasterWindowTest {
 protected:
     void SetUp() override {
         RasterWindowTest::SetUp();
+        replaceUnanswered = true;
         RasterMapWindow::SetSaveDialog([this](QWidget *, const QString &, const QString &) {
             ++saveDialogs;
             return QString::fromStdString((folder.path() / "out.img").string());

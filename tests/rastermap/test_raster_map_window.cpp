@@ -490,6 +490,7 @@ protected:
         testing::WriteStationData(folder.path() / "TavisolData",
                                   {{50.2, 10.1, 100, 20.1}, {49.8, 10.4, 200, 20.1}, {50.5, 9.5, 150, 20.1}});
         form = LoadedForm();
+        replaceUnanswered = true;
         saveAs = QString::fromStdString((folder.path() / "out.img").string());
         form->exportVariableBox->setCurrentIndex(4);
         testing::TypeExportArea(*form, "10", "11", "50", "49");
@@ -523,6 +524,7 @@ TEST_F(RasterExport, ANameTypedWithoutExtensionGetsTheMapsImageExtension) {
 TEST_F(RasterExport, ReplacingAnExportOfTheTypedNameIsAskedFirst) {
     RasterMapWindow::SetSaveDialog({});
     testsupport::RealDialogs real;
+    answers.assign({MsgAnswer::No});
     std::ofstream(out(), std::ios::binary) << std::string(3000, 'x');
     testing::TempFolder working;
     fs::create_directory(working.path() / "out");

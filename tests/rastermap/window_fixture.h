@@ -30,6 +30,9 @@ protected:
         UseBuiltVantrix();
         testsupport::StartProgramIn(folder.path());
         SetMessageBoxHandler([this](QWidget *, const Message &r) {
+            // An export over an earlier one, meant by the test and answered by none.
+            if (replaceUnanswered && answers.empty() && r.title == ReplaceQuestion({"a", "b"}).title)
+                return MsgAnswer::Yes;
             messages.push_back(r);
             if (!answers.empty()) {
                 const MsgAnswer a = answers.front();
@@ -52,6 +55,7 @@ protected:
     TempFolder folder;
     std::vector<Message> messages;
     std::deque<MsgAnswer> answers;
+    bool replaceUnanswered = false;
 };
 
 // Types the export area's corners (degrees) and a cell of half a degree.

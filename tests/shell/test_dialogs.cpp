@@ -1051,4 +1051,73 @@ TEST(SaveFileDialog, TheReplaceQuestionAsksAboutTheCompletedName) {
     }
 }
 
+// The dialog's own question about the typed name never comes (the program
+// asks about every file it writes, in one question), and every opening of
+// the dialog, also after a No, passes the modal-dialog gate.
+TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("run.Dat"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    struct Row {
+        const char *typed;
+        QMessageBox::StandardButton answer;
+        int gateOpens;     // openings the gate lets through
+        int gateAsked;     // openings asked about
+        bool chosen;
+        const char *box;   // the one box names this, in the folder
+    };
+    // A name ending in a folder separator names a folder, never the file beside it.
+    for (const Row &row : {Row{"run.Dat", QMessageBox::No, 1, 2, false, "run.Dat"},
+                           Row{"run.Dat", QMessageBox::Yes, 1, 1, true, "run.Dat"},
+                           Row{"run/", QMessageBox::Ok, 1, 2, false, "run"}}) {
+        int asked = 0;
+        const ModalDialogGate previous = SetModalDialogGate([&](const ModalDialogRequest &r) {
+            if (r.kind != "save dialog")
+                return true;
+            return ++asked <= row.gateOpens;
+        });
+        std::vector<QString> boxes;
+        int shown = 0;
+        bool typedThisTime = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                boxes.push_back(box->text());
+                typedThisTime = false;
+                box->button(box->button(row.answer) ? row.answer : QMessageBox::Ok)->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                if (typedThisTime)
+                    return;
+                typedThisTime = true;
+                if (++shown > row.gateOpens) {
+                    dialog->reject();  // opened without the gate's leave
+                    return;
+                }
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(row.typed));
+                // Clicked from outside this watch, which a box opened by the
+                // click would otherwise stop.
+                QTimer::singleShot(0, dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
+                                   &QAbstractButton::click);
+            } else {
+                typedThisTime = false;
+            }
+        });
+        watch.start(5);
+        const QString chosen = GetSaveFileName(nullptr, QString(), dir.path(), QStringLiteral("Data (*.Dat)"));
+        watch.stop();
+        SetModalDialogGate(previous);
+        EXPECT_EQ(asked, row.gateAsked);
+        EXPECT_EQ(shown, row.gateOpens);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].startsWith(QDir::toNativeSeparators(QDir(dir.path()).filePath(QString::fromLatin1(row.box))) +
+                                        QLatin1Char(' ')))
+            << boxes[0].toStdString();
+        EXPECT_EQ(chosen, row.chosen ? file : QString());
+    }
+}
+
 } // namespace

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 
 namespace tavisol::testsupport {
 

@@ -1,4 +1,4 @@
-#include "shell/dialoggate.h"
+#include "dialoggate/dialoggate.h"
 
 #include <utility>
 
