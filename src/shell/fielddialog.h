@@ -92,7 +92,16 @@ private:
         QList<int> pressed; // keys pressed in the field and not yet released
         QString text;       // as shown before the edit being reported
         bool cut = false;   // the edit being reported lost text to the length limit
+        QString atPress;    // the text when the first of the pressed keys went down
+        std::optional<QString> saidFor; // the text a typing or leaving rule last spoke about
     };
+    // The typing and leaving rules run through these: a message about a
+    // field's text is said once for each change of that text, so a rule
+    // whose message the user has seen lets the keyboard go on.
+    void runRule(QLineEdit *field, bool leaving);
+    void leaveAfterCancel();
+    QLineEdit *ruleField_ = nullptr; // the field whose rule is running
+    std::optional<int> leaveAfterCancel_; // the field left by a press on a Cancel keeping the entry
     void forgetPressedKeys();
     // An edit that no typed key made goes through the key filter.
     void judgePaste(QLineEdit *field);
