@@ -544,10 +544,12 @@ std::optional<Message> DecimalTyped(CoordFields &f, CoordField field, const std:
     if (const std::optional<double> v = CoordinateValue(field, text)) {
         if (!(longitude ? LongitudeAccepted(*v) : LatitudeAccepted(*v)))
             return longitude ? LongitudeRangeMessage() : LatitudeRangeMessage();
-    } else if (!Typeable(field, text) || !BeginsANumber(text)) {
-        return NoNumberMessage(longitude ? "longitude" : "latitude", "Strange Location");
     }
+    // Also for a text refused below: the degree fields of a field that holds
+    // no number are emptied, none keeps a value of a number it no longer holds.
     DecimalToDms(f);
+    if (!CoordinateValue(field, text) && (!Typeable(field, text) || !BeginsANumber(text)))
+        return NoNumberMessage(longitude ? "longitude" : "latitude", "Strange Location");
     return std::nullopt;
 }
 
