@@ -122,6 +122,7 @@ GridPlan PlanGrid(GridFields &f) {
     const double lonIntervals = read(f.LongStep);
     if (latIntervals == 0 || lonIntervals == 0) {
         plan.Refusal = Critical("The number of intervals must not be 0.", "Please,Correct.");
+        plan.RefusedField = lonIntervals == 0 ? GridField::LongStep : GridField::LatStep;
         return plan;
     }
     plan.LatStep = toSingle((latLast - latFirst) / latIntervals);

@@ -79,22 +79,32 @@ namespace {
 std::string whole(double v) { return numfmt::forcedPoint(std::floor(v), "0"); }
 } // namespace
 
-std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &x, float &resolution) {
+std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &x, float &resolution,
+                                          std::string ExportInputs::**refused) {
+    const auto refuse = [refused](std::string ExportInputs::*box, std::string message) {
+        if (refused)
+            *refused = box;
+        return std::optional<std::string>(std::move(message));
+    };
     const auto r = static_cast<float>(RegionValue(in.Resolution));
     if (!(r >= 0.001 && r <= 2.0f && r != 0.0f))
-        return std::string("Resolution in decimal degrees must be in the range (2,0.001)  ");
+        return refuse(&ExportInputs::Resolution, "Resolution in decimal degrees must be in the range (2,0.001)  ");
     const double lonStart = RegionValue(in.LonStart);
     const double lonEnd = RegionValue(in.LonEnd);
     const double latStart = RegionValue(in.LatStart);
     const double latEnd = RegionValue(in.LatEnd);
     if (!(lonStart >= x.West) || !IsNumeric(in.LonStart))
-        return "Start Longitude must be in the range (" + whole(x.West + 1.0) + ";" + whole(x.East) + ")  ";
+        return refuse(&ExportInputs::LonStart,
+                      "Start Longitude must be in the range (" + whole(x.West + 1.0) + ";" + whole(x.East) + ")  ");
     if (!(lonEnd > lonStart) || lonEnd > x.East || !IsNumeric(in.LonEnd))
-        return "End Longitude must be in the range (" + in.LonStart + ";" + whole(x.East) + ")  ";
+        return refuse(&ExportInputs::LonEnd,
+                      "End Longitude must be in the range (" + in.LonStart + ";" + whole(x.East) + ")  ");
     if (!(latEnd > x.South) || !IsNumeric(in.LatEnd))
-        return "End Latitude must be in the range (" + whole(x.South) + ";" + whole(x.North) + ")  ";
+        return refuse(&ExportInputs::LatEnd,
+                      "End Latitude must be in the range (" + whole(x.South) + ";" + whole(x.North) + ")  ");
     if (!(latStart > latEnd) || latStart > x.North || !IsNumeric(in.LatStart))
-        return "Start Latitude must be in the range (" + in.LatEnd + ";" + whole(x.North) + ")  ";
+        return refuse(&ExportInputs::LatStart,
+                      "Start Latitude must be in the range (" + in.LatEnd + ";" + whole(x.North) + ")  ");
     resolution = r;
     return std::nullopt;
 }

@@ -69,7 +69,10 @@ MapExtent ExtentOf(const Georeference &geo, int columns, int rows);
 // size read. Besides the western and southern edges the region is checked
 // against the eastern and northern edges too, so that a run never stops half
 // way at a cell outside the map.
-std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &extent, float &resolution);
+// `refused`, when given, receives the member of ExportInputs the message is
+// about, for the focus.
+std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &extent, float &resolution,
+                                          std::string ExportInputs::**refused = nullptr);
 
 // The resolution box's reformatting: with the resolution text's decimals d and
 // value v (nothing happens for v = 0), each of the four region texts is

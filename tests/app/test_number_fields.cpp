@@ -391,6 +391,12 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
                 EXPECT_TRUE(Snapshot() == typedInForce); // the last number typed stays in force
             } else {
                 EXPECT_TRUE(Snapshot() == before);
+                // The field to mend has its window's keyboard (an editable
+                // combo box's: the box).
+                const QWidget *focus = field->window()->focusWidget();
+                EXPECT_TRUE(focus == field || (focus && focus == field->parentWidget() &&
+                                               qobject_cast<const QComboBox *>(focus)))
+                    << (focus ? focus->objectName().toStdString() : "no focus");
             }
         } else {
             for (const Message &m : messages)
