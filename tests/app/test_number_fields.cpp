@@ -435,12 +435,15 @@ INSTANTIATE_TEST_SUITE_P(, NumberFields, ::testing::ValuesIn(Rows()), [](const a
     return std::string(WindowName(info.param.window)) + "_" + info.param.field;
 });
 
-// Every line edit each window holds has its row.
+// Every line edit each window holds has its row, and with every window open
+// the program holds no line edit outside them.
 TEST_F(NumberFields, EveryFieldOfEveryWindowHasARow) {
+    std::vector<QWidget *> windows;
     for (const Window w : {Window::WorldMap, Window::RasterMap, Window::Settings, Window::Coordinates,
                            Window::Location, Window::List, Window::Grid}) {
         QWidget *window = Open(w);
         ASSERT_NE(window, nullptr) << WindowName(w);
+        windows.push_back(window);
         std::set<QString> rows;
         for (const FieldRow &r : Rows())
             if (r.window == w)
@@ -448,9 +451,15 @@ TEST_F(NumberFields, EveryFieldOfEveryWindowHasARow) {
         for (const QLineEdit *e : window->findChildren<QLineEdit *>())
             EXPECT_TRUE(rows.count(NameOf(e))) << WindowName(w) << " holds " << NameOf(e).toStdString()
                                                << " without a row";
-        if (auto *d = qobject_cast<QDialog *>(window))
-            d->hide();
     }
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            bool known = false;
+            for (QWidget *window : windows)
+                known = known || window->isAncestorOf(e);
+            EXPECT_TRUE(known) << NameOf(e).toStdString() << " of " << e->window()->objectName().toStdString()
+                               << " is in no window of the table";
+        }
 }
 
 } // namespace
