@@ -12,13 +12,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,7 +40,6 @@
 #include "shell/location_dialog.h"
 #include "shell/main_window.h"
 #include "shell/messages.h"
-#include "shell/programfolders.h"
 #include "shell/settings_dialog.h"
 #include "shell/sharedsettings.h"
 #include "support/activation.h"
@@ -87,21 +87,9 @@ struct FieldRow {
 
 void PrintTo(const FieldRow &row, std::ostream *os) { *os << WindowName(row.window) << "." << row.field; }
 
-// Stations around Rome, an elevation raster, the world picture and a raster map.
+// An elevation raster, the world picture and a raster map.
 void WriteProgram(const std::filesystem::path &program) {
     const auto data = program / "TavisolData";
-    std::vector<testsupport::Station> stations;
-    for (int k = 0; k < 6; ++k) {
-        testsupport::Station s;
-        s.lat = 41.5 + 0.11 * k;
-        s.lon = 12.4 + 0.13 * k;
-        s.alt = 10.0 + 90.0 * k;
-        for (int m = 0; m < 12; ++m)
-            s.values[static_cast<std::size_t>(m)] = 5.0 + m + k;
-        s.name = "S" + std::to_string(k);
-        stations.push_back(s);
-    }
-    testsupport::WriteStationFilesEverywhere(data, testsupport::StationFile(stations));
     testsupport::WriteElevationRaster(data, 3);
     QImage world(720, 360, QImage::Format_RGB32);
     world.fill(Qt::white);
@@ -213,6 +201,7 @@ public:
     std::unique_ptr<MainWindow> main;
     std::vector<Message> messages;
     int exportsAsked = 0;
+    QLineEdit *typedInto = nullptr;
 };
 
 // A line edit's name in the table: its own, or that of the combo box it edits.
@@ -230,7 +219,7 @@ QLineEdit *FieldOf(QWidget *window, const char *name) {
 }
 
 // Leaving the box for the next control with Tab.
-void Leave(NumberFields &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+void Leave(NumberFields &t) { QTest::keyClick(t.typedInto, Qt::Key_Tab); }
 
 // The list's first or last point, as the grid dialog put it there.
 double Listed(bool last, int column) {
@@ -336,10 +325,16 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         QWidget *window = Open(row.window);
         ASSERT_NE(window, nullptr);
         testsupport::Activate(window->window());
+        // A map is the active child of the main window, as after a click on it.
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (sub->widget() == window)
+                main->mdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
         QLineEdit *field = FieldOf(window, row.field);
         ASSERT_NE(field, nullptr);
         if (!row.use)
             break; // a text field
+        typedInto = field;
         field->setFocus();
         // A text typed anew, so that what the field says is about this one.
         field->selectAll();
@@ -380,6 +375,9 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         const InForce typedInForce = Snapshot();
         messages.clear();
         row.use(*this);
+        // Where the refusal put the keyboard, before a redraw of the map
+        // (its timer) disables and enables the boxes.
+        const QWidget *focus = field->window()->focusWidget();
         QCoreApplication::processEvents();
         SCOPED_TRACE("field text: " + text);
         if (!expected) {
@@ -393,7 +391,6 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
                 EXPECT_TRUE(Snapshot() == before);
                 // The field to mend has its window's keyboard (an editable
                 // combo box's: the box).
-                const QWidget *focus = field->window()->focusWidget();
                 EXPECT_TRUE(focus == field || (focus && focus == field->parentWidget() &&
                                                qobject_cast<const QComboBox *>(focus)))
                     << (focus ? focus->objectName().toStdString() : "no focus");
