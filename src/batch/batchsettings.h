@@ -21,7 +21,8 @@ dialogs::KeyDecision BatchSettingsKey(dialogs::SettingsField field, char32_t key
 engine::Integer StationCount(double value);
 
 // Typing into a box stores its value in the settings at once: power, minimum
-// and maximum distance, station count, the two altitudes. The shadow box
+// and maximum distance, station count, the two altitudes; a text that is no
+// number stores nothing, the last number stays in force. The shadow box
 // stores nothing until the run. A value beyond single precision (a long run
 // of digits) is stored as the infinity it reads as: the settings door
 // (SetSharedSettings), which every typed value passes, keeps in force what

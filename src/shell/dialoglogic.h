@@ -128,8 +128,9 @@ bool StationCountAccepted(double count);
 engine::EngineSettings AcceptedSettings(const engine::EngineSettings &inForce,
                                         const engine::EngineSettings &proposed);
 
-// OK of the settings dialog: turns the commas of the fields into points, writes
-// the settings, then checks them in order. A failed check shows its message and
+// OK of the settings dialog: turns the commas of the fields into points; a
+// field that holds no number is refused first, naming it, and nothing is
+// written. Otherwise writes the settings, then checks them in order. A failed check shows its message and
 // returns false with the written values still in force, except a station count
 // outside 1..20 and a value beyond single precision, which are never written.
 // The altitude limits must be in order. Some checks correct a value and go

@@ -74,11 +74,14 @@ protected:
     static void setFocusOrder(std::initializer_list<QWidget *> widgets);
     // Which keys the field takes; the default takes every key.
     virtual dialogs::KeyDecision keyDecision(int id, char32_t key);
-    // On the release of a key whose press the field received. A release whose
-    // press went elsewhere (the key that closed a message box, or the Enter
-    // that moved the focus here) runs nothing.
+    // On the release of a key whose press the field received and that changed
+    // its text. A release whose press went elsewhere (the key that closed a
+    // message box, or the Enter that moved the focus here) runs nothing, nor
+    // does a key that changed nothing (arrows, Home, End).
     virtual void keyReleased(int id);
-    // The focus went from the field to another control of this dialog.
+    // The focus went from the field to another control of this dialog. Both
+    // hooks run at most once for a text they showed a message about: the
+    // user sees it once for each change of the text, and moves on freely.
     virtual void fieldLeft(int id);
 
     bool eventFilter(QObject *watched, QEvent *e) override;
