@@ -336,6 +336,12 @@ dialogs::KeyDecision BatchListWindow::keyDecision(int id, char32_t key) {
 void BatchListWindow::fieldLeft(int id) {
     const auto field = static_cast<SettingsField>(id);
     // Not taken into force: said when the box is left, not only at Save.
+    for (const SettingsBox &b : settingsBoxes())
+        if (b.id == field)
+            if (auto m = batch::NoNumberInForce(field, FieldString(b.field), sharedSettings(), numfmt::userLocale())) {
+                showMessage(*m);
+                return;
+            }
     if (field == SettingsField::MaxStat) {
         if (auto m = batch::RefusedStationCount(FieldString(txtMaxStat))) {
             // The box keeps its text; the count the estimates use is said.

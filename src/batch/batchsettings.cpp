@@ -82,6 +82,9 @@ engine::Integer StationCount(double value) {
 }
 
 void StoreTypedSetting(SettingsField field, const std::string &text, engine::EngineSettings &s) {
+    // A text that is no number keeps the value in force.
+    if (!dialogs::ReadNumberField(text))
+        return;
     // Stored as read: the settings door keeps out what it would refuse.
     const double v = dialogs::ReadField(text);
     switch (field) {
@@ -98,7 +101,30 @@ void StoreTypedSetting(SettingsField field, const std::string &text, engine::Eng
     }
 }
 
+std::optional<Message> NoNumberInForce(SettingsField field, const std::string &text,
+                                       const engine::EngineSettings &s, const numfmt::Locale &loc) {
+    if (dialogs::ReadNumberField(text))
+        return std::nullopt;
+    float value = 0;
+    switch (field) {
+    case SettingsField::PowExp: value = s.IdwPower; break;
+    case SettingsField::MinDist: value = s.MinDistance; break;
+    case SettingsField::MaxStat: value = static_cast<float>(s.MaxStations); break;
+    case SettingsField::MaxDist: value = s.MaxDistance; break;
+    case SettingsField::MinHigh: value = s.MinAltitude; break;
+    case SettingsField::MaxHigh: value = s.MaxAltitude; break;
+    case SettingsField::Shad: value = s.ShadowCoef; break;
+    }
+    std::string name = dialogs::SettingsFieldName(field);
+    Message m = dialogs::NoNumberMessage(name);
+    name.front() = static_cast<char>(name.front() - 'a' + 'A');
+    m.text += "\r" + name + " in force: " + numfmt::general(value, loc) + ".";
+    return m;
+}
+
 std::optional<Message> RefusedStationCount(const std::string &text) {
+    if (!dialogs::ReadNumberField(text))
+        return dialogs::NoNumberMessage(dialogs::SettingsFieldName(SettingsField::MaxStat));
     const double stations = dialogs::ReadField(text);
     if (dialogs::StationCountAccepted(numfmt::roundHalfEven(stations)))
         return std::nullopt;
@@ -106,6 +132,8 @@ std::optional<Message> RefusedStationCount(const std::string &text) {
 }
 
 std::optional<Message> RefusedBatchSetting(const dialogs::SettingsFields &f) {
+    if (const auto empty = dialogs::SettingsFieldWithoutNumber(f))
+        return dialogs::NoNumberMessage(dialogs::SettingsFieldName(*empty));
     const float shadow = SingleOf(f.Shad);
     if (!std::isfinite(shadow))
         return ShadowRange(shadow < 0 ? "Negative coefficients are meaningless!" : "Please correct input!");

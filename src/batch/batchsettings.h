@@ -21,7 +21,8 @@ dialogs::KeyDecision BatchSettingsKey(dialogs::SettingsField field, char32_t key
 engine::Integer StationCount(double value);
 
 // Typing into a box stores its value in the settings at once: power, minimum
-// and maximum distance, station count, the two altitudes. The shadow box
+// and maximum distance, station count, the two altitudes; a text that is no
+// number stores nothing, the last number stays in force. The shadow box
 // stores nothing until the run. A value beyond single precision (a long run
 // of digits) is stored as the infinity it reads as: the settings door
 // (SetSharedSettings), which every typed value passes, keeps in force what
@@ -29,14 +30,21 @@ engine::Integer StationCount(double value);
 void StoreTypedSetting(dialogs::SettingsField field, const std::string &text,
                        engine::EngineSettings &settings);
 
+// A box whose text is no number: its message, with the value that stays in
+// force in its place; nothing when the box holds a number.
+std::optional<Message> NoNumberInForce(dialogs::SettingsField field, const std::string &text,
+                                       const engine::EngineSettings &settings, const numfmt::Locale &loc);
+
 // The station count box's message when the settings would not take its
-// count (dialogs::StationCountAccepted): the count in force stays.
+// count (dialogs::StationCountAccepted) or it holds no number: the count in
+// force stays.
 std::optional<Message> RefusedStationCount(const std::string &text);
 
 // Before a run starts: the message of the first box (in the order of the
 // checks below) whose value the settings would not take: a text that reads
 // as an infinity (beyond single precision; the station count beyond a
-// double), a station count outside 1..20. No run can use it. The box's own
+// double), a station count outside 1..20; before them a box that holds no
+// number. No run can use it. The box's own
 // message where the list has one, else the settings dialog's.
 std::optional<Message> RefusedBatchSetting(const dialogs::SettingsFields &fields);
 

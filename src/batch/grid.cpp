@@ -36,11 +36,13 @@ dialogs::KeyDecision GridKey(GridField field, char32_t key) {
 
 GridLeave LeaveGridField(GridField field, std::string &text) {
     GridLeave r;
+    // Only a number is checked on leaving; OK refuses what is none.
+    const auto val = [](const std::string &t) { return numfmt::valWholeNumber(t).value_or(0); };
     switch (field) {
     case GridField::LongMin:
     case GridField::LongMax: {
         text = dialogs::CommasToPoints(text);
-        const double v = numfmt::val(text);
+        const double v = val(text);
         if (v < -180 || v > 180) {
             r.message = Critical("Longitudes should be between -180 and +180 degrees.", "Strange Location");
             r.refocus = true;
@@ -51,7 +53,7 @@ GridLeave LeaveGridField(GridField field, std::string &text) {
     case GridField::LatMax: {
         if (field == GridField::LatMin)
             text = dialogs::CommasToPoints(text);
-        const double v = numfmt::val(text);
+        const double v = val(text);
         if (v < -90 || v > 90) {
             r.message = Critical("Latitudes should be between -90 and +90 degrees.", "Strange Location");
             r.refocus = true;
@@ -59,11 +61,11 @@ GridLeave LeaveGridField(GridField field, std::string &text) {
         break;
     }
     case GridField::LongStep:
-        if (numfmt::val(text) < 0)
+        if (val(text) < 0)
             r.message = Critical("Number of steps should be positive.", "Please,Correct.");
         break;
     case GridField::LatStep:
-        if (numfmt::val(text) < 0)
+        if (val(text) < 0)
             r.message = Critical("Number of steps should be positive", "Please,Corect.");
         break;
     }
@@ -91,22 +93,36 @@ GridPlan PlanGrid(GridFields &f) {
     GridPlan plan;
     // A box read up to its first stray character ("1.000.5", "10-20") would
     // lay the grid out elsewhere than typed.
-    const std::pair<const std::string *, const char *> boxes[] = {
-        {&f.LongMin, "first longitude"}, {&f.LongMax, "last longitude"}, {&f.LongStep, "number of longitude intervals"},
-        {&f.LatMin, "first latitude"},   {&f.LatMax, "last latitude"},   {&f.LatStep, "number of latitude intervals"}};
-    for (const auto &[text, name] : boxes)
-        if (numfmt::valNumber(*text) && !numfmt::valWholeNumber(*text)) {
-            plan.Refusal = Critical("The " + std::string(name) + " \"" + *text + "\" is no number.", "Please,Correct.");
+    // An empty box is no number too, except an interval box: empty, it
+    // gives no step.
+    const struct {
+        const std::string *text;
+        const char *name;
+        GridField field;
+    } boxes[] = {{&f.LongMin, "first longitude", GridField::LongMin},
+                 {&f.LongMax, "last longitude", GridField::LongMax},
+                 {&f.LongStep, "number of longitude intervals", GridField::LongStep},
+                 {&f.LatMin, "first latitude", GridField::LatMin},
+                 {&f.LatMax, "last latitude", GridField::LatMax},
+                 {&f.LatStep, "number of latitude intervals", GridField::LatStep}};
+    for (const auto &b : boxes) {
+        const bool step = b.field == GridField::LongStep || b.field == GridField::LatStep;
+        if (!numfmt::valWholeNumber(*b.text) && !(step && b.text->empty())) {
+            plan.Refusal = Critical("The " + std::string(b.name) + " \"" + *b.text + "\" is no number.", "Please,Correct.");
+            plan.RefusedField = b.field;
             return plan;
         }
-    const double latFirst = numfmt::val(f.LatMin);
-    const double latLast = numfmt::val(f.LatMax);
-    const double latIntervals = numfmt::val(f.LatStep);
-    const double lonFirst = numfmt::val(f.LongMin);
-    const double lonLast = numfmt::val(f.LongMax);
-    const double lonIntervals = numfmt::val(f.LongStep);
+    }
+    const auto read = [](const std::string &text) { return numfmt::valWholeNumber(text).value_or(0); };
+    const double latFirst = read(f.LatMin);
+    const double latLast = read(f.LatMax);
+    const double latIntervals = read(f.LatStep);
+    const double lonFirst = read(f.LongMin);
+    const double lonLast = read(f.LongMax);
+    const double lonIntervals = read(f.LongStep);
     if (latIntervals == 0 || lonIntervals == 0) {
         plan.Refusal = Critical("The number of intervals must not be 0.", "Please,Correct.");
+        plan.RefusedField = lonIntervals == 0 ? GridField::LongStep : GridField::LatStep;
         return plan;
     }
     plan.LatStep = toSingle((latLast - latFirst) / latIntervals);

@@ -59,11 +59,12 @@ struct GridPlan {
     // its number but blanks, a value beyond single precision, too many
     // points); nothing is laid out then.
     std::optional<Message> Refusal;
+    GridField RefusedField = GridField::LongMin; // the box the focus goes to
 };
 
 // OK's first steps: the commas of the four coordinate boxes become points,
-// the values and the two steps are read, and the axes laid out. A box
-// without any number reads as 0.
+// the values and the two steps are read, and the axes laid out. A box that
+// holds anything but one number is refused; an empty interval box reads 0.
 GridPlan PlanGrid(GridFields &fields);
 
 } // namespace tavisol::batch

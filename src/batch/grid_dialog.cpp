@@ -104,6 +104,7 @@ void GridDialog::onOkClicked() {
     setFields(f);
     if (plan.Refusal) {
         showMessage(*plan.Refusal);
+        box(plan.RefusedField)->setFocus();
         return;
     }
     const numfmt::Locale loc = numfmt::userLocale();

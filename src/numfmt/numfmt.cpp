@@ -548,8 +548,75 @@ std::optional<double> valNumber(std::string_view text) {
     return convert(normal);
 }
 
+namespace {
+
+// The length of a blank (space, no-break space, narrow no-break space) at
+// `i`, 0 where there is none.
+std::size_t BlankAt(std::string_view s, std::size_t i) {
+    if (s[i] == ' ') return 1;
+    if (s.substr(i, 2) == "\xC2\xA0") return 2;
+    if (s.substr(i, 3) == "\xE2\x80\xAF") return 3;
+    return 0;
+}
+
+// The text without blanks around it and without the blanks that part the
+// whole digits into groups of three ("12 345.5"); nullopt where a blank or a
+// tab stands anywhere else, as between two numbers that lost their comma.
+std::optional<std::string> WithoutGroupBlanks(std::string_view text) {
+    const auto isAround = [&](std::size_t i) { return text[i] == '\t' || text[i] == '\n' || BlankAt(text, i) > 0; };
+    while (!text.empty() && isAround(0)) text.remove_prefix(BlankAt(text, 0) > 0 ? BlankAt(text, 0) : 1);
+    // Trailing: step back over whole blanks.
+    for (bool trimmed = true; trimmed && !text.empty();) {
+        trimmed = false;
+        for (std::size_t len : {std::size_t{1}, std::size_t{2}, std::size_t{3}})
+            if (text.size() >= len && (BlankAt(text, text.size() - len) == len ||
+                                       (len == 1 && (text.back() == '\t' || text.back() == '\n')))) {
+                text.remove_suffix(len);
+                trimmed = true;
+                break;
+            }
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) out.push_back(text[i++]);
+    std::size_t run = 0;   // digits since the last group blank or the start
+    bool grouped = false;  // a group blank has been taken
+    while (i < text.size()) {
+        if (isDigit(text[i])) {
+            out.push_back(text[i++]);
+            ++run;
+            continue;
+        }
+        if (const std::size_t blank = BlankAt(text, i)) {
+            // After a first group of 1..3 digits or a later one of exactly 3,
+            // and before three digits.
+            const bool groupEnds = grouped ? run == 3 : (run >= 1 && run <= 3);
+            std::size_t next = i + blank, digits = 0;
+            while (next < text.size() && digits < 4 && isDigit(text[next])) ++next, ++digits;
+            if (!groupEnds || digits != 3) return std::nullopt;
+            grouped = true;
+            run = 0;
+            i += blank;
+            continue;
+        }
+        break;
+    }
+    // A grouped whole part ends after a full group.
+    if (grouped && run != 3) return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || BlankAt(text, i) > 0) return std::nullopt;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<double> valWholeNumber(std::string_view text) {
-    const std::string cleaned = WithoutBlanks(text);
+    const std::optional<std::string> ungrouped = WithoutGroupBlanks(text);
+    if (!ungrouped) return std::nullopt;
+    const std::string& cleaned = *ungrouped;
     std::string normal;
     const std::size_t length = scanNumber(cleaned, normal);
     if (length == 0 || length != cleaned.size()) return std::nullopt;

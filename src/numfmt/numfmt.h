@@ -158,9 +158,13 @@ double val(std::string_view text);
 // Val's number, or nullopt where Val finds none and reads 0 ("", "abc", "-",
 // "e5", "NaN", "inf").
 std::optional<double> valNumber(std::string_view text);
-// Val's number when nothing but blanks follows it, else nullopt: a field read
-// this way is never cut short into another number ("12,5", "5;41", "0x10",
-// "1.2.3" and "20m" are none; "1 2.5" is 12.5).
+// The one reading of a number that a field or a list line holds: the whole
+// text, blanks around it aside, is one number as Val reads it, else nullopt.
+// So a field is never cut short into another number ("12,5", "5;41", "0x10",
+// "1.2.3", "20m", "" and "-" are none). A blank (space, no-break space,
+// narrow no-break space) inside it is taken only between groups of three
+// digits of the whole part ("1 500", "12 345.5"); a tab or a blank anywhere
+// else ("41.9 20", "1 23", "1\t5") makes the text no number.
 std::optional<double> valWholeNumber(std::string_view text);
 // Val after every "," has been replaced by "." (the input fields' rule).
 double valCommaAsPoint(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/engine.h"
 #include "numfmt/numfmt.h"
@@ -52,25 +53,20 @@ int DecimalsOf(const std::string &text) {
     return std::max(written, needed);
 }
 
-double RegionValue(const std::string &text) { return numfmt::valCommaAsPoint(text); }
-
-bool IsNumeric(const std::string &text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-    if (b == e) return false;
-    std::string s = text.substr(b, e - b);
+namespace {
+std::string CommasToPoints(std::string s) {
     for (char &c : s)
         if (c == ',') c = '.';
-    bool digit = false;
-    for (char c : s)
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') return false;
-    if (!digit) return false;
-    numfmt::Locale point;
-    point.group.clear();
-    return numfmt::parseRegional(s, point).has_value();
+    return s;
 }
+} // namespace
+
+// A box holding anything but one number reads as NaN, which no range takes.
+double RegionValue(const std::string &text) {
+    return numfmt::valWholeNumber(CommasToPoints(text)).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+bool IsNumeric(const std::string &text) { return numfmt::valWholeNumber(CommasToPoints(text)).has_value(); }
 
 MapExtent ExtentOf(const Georeference &geo, int columns, int rows) {
     MapExtent x;
@@ -83,22 +79,32 @@ namespace {
 std::string whole(double v) { return numfmt::forcedPoint(std::floor(v), "0"); }
 } // namespace
 
-std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &x, float &resolution) {
-    const auto r = static_cast<float>(numfmt::valCommaAsPoint(in.Resolution));
+std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &x, float &resolution,
+                                          std::string ExportInputs::**refused) {
+    const auto refuse = [refused](std::string ExportInputs::*box, std::string message) {
+        if (refused)
+            *refused = box;
+        return std::optional<std::string>(std::move(message));
+    };
+    const auto r = static_cast<float>(RegionValue(in.Resolution));
     if (!(r >= 0.001 && r <= 2.0f && r != 0.0f))
-        return std::string("Resolution in decimal degrees must be in the range (2,0.001)  ");
+        return refuse(&ExportInputs::Resolution, "Resolution in decimal degrees must be in the range (2,0.001)  ");
     const double lonStart = RegionValue(in.LonStart);
     const double lonEnd = RegionValue(in.LonEnd);
     const double latStart = RegionValue(in.LatStart);
     const double latEnd = RegionValue(in.LatEnd);
     if (!(lonStart >= x.West) || !IsNumeric(in.LonStart))
-        return "Start Longitude must be in the range (" + whole(x.West + 1.0) + ";" + whole(x.East) + ")  ";
+        return refuse(&ExportInputs::LonStart,
+                      "Start Longitude must be in the range (" + whole(x.West + 1.0) + ";" + whole(x.East) + ")  ");
     if (!(lonEnd > lonStart) || lonEnd > x.East || !IsNumeric(in.LonEnd))
-        return "End Longitude must be in the range (" + in.LonStart + ";" + whole(x.East) + ")  ";
+        return refuse(&ExportInputs::LonEnd,
+                      "End Longitude must be in the range (" + in.LonStart + ";" + whole(x.East) + ")  ");
     if (!(latEnd > x.South) || !IsNumeric(in.LatEnd))
-        return "End Latitude must be in the range (" + whole(x.South) + ";" + whole(x.North) + ")  ";
+        return refuse(&ExportInputs::LatEnd,
+                      "End Latitude must be in the range (" + whole(x.South) + ";" + whole(x.North) + ")  ");
     if (!(latStart > latEnd) || latStart > x.North || !IsNumeric(in.LatStart))
-        return "Start Latitude must be in the range (" + in.LatEnd + ";" + whole(x.North) + ")  ";
+        return refuse(&ExportInputs::LatStart,
+                      "Start Latitude must be in the range (" + in.LatEnd + ";" + whole(x.North) + ")  ");
     resolution = r;
     return std::nullopt;
 }
@@ -111,8 +117,8 @@ int SnapRegionTexts(const std::string &resolutionText, std::array<std::string, 4
     if (const double typed = numfmt::val(s); std::isfinite(typed) && numfmt::roundDecimals(typed, 3) != typed)
         s = numfmt::general(numfmt::roundDecimals(static_cast<float>(typed), 3), point);
     const int d = DecimalsOf(s);
-    const double v = numfmt::val(s);
-    if (v == 0) return d;
+    const double v = RegionValue(s);
+    if (v == 0 || !std::isfinite(v)) return d;
     for (std::string &t : region) {
         // Rounded to d decimals, then snapped down to a multiple of v. A
         // value on the grid stays on it: x / v may come out a hair below the

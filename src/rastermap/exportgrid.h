@@ -45,9 +45,10 @@ int ExportMonthOf(const std::string &text, int current);
 // at least the decimals of the number it reads as ("5e-2" has 2).
 int DecimalsOf(const std::string &text);
 
-// A region box's number: the longest leading number of its text, a comma
-// counting as the point, as the window writes the boxes ("12.5") and as a
-// user of a decimal-comma locale types them ("12,5").
+// A region or resolution box's number: the whole text one number (blanks only
+// between groups of three whole digits), a comma counting as the point, as
+// the window writes the boxes ("12.5") and as a user of a decimal-comma locale
+// types them ("12,5"); NaN, which no range takes, for anything else.
 double RegionValue(const std::string &text);
 // True when the whole text (blanks around allowed) is one number, with "." or
 // "," as decimal sign.
@@ -68,7 +69,10 @@ MapExtent ExtentOf(const Georeference &geo, int columns, int rows);
 // size read. Besides the western and southern edges the region is checked
 // against the eastern and northern edges too, so that a run never stops half
 // way at a cell outside the map.
-std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &extent, float &resolution);
+// `refused`, when given, receives the member of ExportInputs the message is
+// about, for the focus.
+std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExtent &extent, float &resolution,
+                                          std::string ExportInputs::**refused = nullptr);
 
 // The resolution box's reformatting: with the resolution text's decimals d and
 // value v (nothing happens for v = 0), each of the four region texts is

@@ -905,8 +905,17 @@ void RasterMapWindow::onExportSaveClicked() {
         const ExportInputs in{s(exportResolutionBox->currentText()), s(TxtLonStart->text()), s(TxtLonEnd->text()),
                               s(TxtLatStart->text()), s(TxtLatEnd->text())};
         float r = 0;
-        if (auto message = ValidateExport(in, ExtentOf(geo_, map_->Columns, map_->Rows), r)) {
+        std::string ExportInputs::*refused = nullptr;
+        if (auto message = ValidateExport(in, ExtentOf(geo_, map_->Columns, map_->Rows), r, &refused)) {
             ShowMessage(this, MsgIcon::Information, q(*message));
+            // The box to correct gets the keyboard.
+            const std::pair<std::string ExportInputs::*, QWidget *> boxes[] = {
+                {&ExportInputs::Resolution, exportResolutionBox}, {&ExportInputs::LonStart, TxtLonStart},
+                {&ExportInputs::LonEnd, TxtLonEnd}, {&ExportInputs::LatStart, TxtLatStart},
+                {&ExportInputs::LatEnd, TxtLatEnd}};
+            for (const auto &[member, box] : boxes)
+                if (member == refused)
+                    box->setFocus();
             return;
         }
         exportMonth_ = ExportMonthOf(s(exportMonthBox->currentText()), exportMonth_);

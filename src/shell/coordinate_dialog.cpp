@@ -129,6 +129,12 @@ void CoordinateDialog::DmsToDecimal() {
 
 void CoordinateDialog::onOkClicked() {
     dialogs::CoordFields f = fields();
+    if (const std::optional<dialogs::DmsRefusal> r = dialogs::RefuseDms(f)) {
+        showMessage(r->message);
+        // The bindings run in the order of the fields.
+        texts_[static_cast<std::size_t>(r->field)].field->setFocus();
+        return;
+    }
     const dialogs::Confirmation c = dialogs::ConfirmCoordinates(f, dataFolder(), messageSink());
     setFields(f);
     if (!c.stored) {

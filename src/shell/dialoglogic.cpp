@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "numfmt/numfmt.h"
@@ -36,10 +38,6 @@ Message AltitudeRangeMessage() {
     return CriticalMessage("Elevation should be between -350 and 8848m.", "Please Correct");
 }
 
-// An emptied field, or one holding more than a number.
-Message NoNumberMessage(const char *field, std::string title) {
-    return CriticalMessage(std::string("The ") + field + " field holds no number.", std::move(title));
-}
 
 Message PolarQuestion() {
     return QuestionMessage("Please note that the specified point lies in the polar region. Do you want continue?",
@@ -89,7 +87,9 @@ std::string CommasToPoints(std::string_view text) {
     return s;
 }
 
-double ReadField(std::string_view text) { return numfmt::valCommaAsPoint(text); }
+double ReadField(std::string_view text) {
+    return ReadNumberField(text).value_or(std::numeric_limits<double>::quiet_NaN());
+}
 
 double ReadFieldAsTyped(std::string_view text) { return numfmt::val(text); }
 
@@ -220,6 +220,35 @@ PasteDecision PastedTextDecision(std::u32string_view text,
 
 // ---- Settings dialog --------------------------------------------------------
 
+// An emptied field, or one holding more than a number.
+Message NoNumberMessage(std::string_view field, std::string title) {
+    return CriticalMessage("The " + std::string(field) + " field holds no number.", std::move(title));
+}
+
+std::string SettingsFieldName(SettingsField field) {
+    switch (field) {
+    case SettingsField::MaxDist: return "maximum distance";
+    case SettingsField::MaxStat: return "maximum number of stations";
+    case SettingsField::PowExp: return "power exponent";
+    case SettingsField::MinDist: return "minimum distance";
+    case SettingsField::Shad: return "shadow correction coefficient";
+    case SettingsField::MinHigh: return "lowest altitude";
+    case SettingsField::MaxHigh: return "highest altitude";
+    }
+    return "number";
+}
+
+std::optional<SettingsField> SettingsFieldWithoutNumber(const SettingsFields &f) {
+    const std::pair<SettingsField, const std::string *> fields[] = {
+        {SettingsField::PowExp, &f.PowExp},   {SettingsField::Shad, &f.Shad},       {SettingsField::MaxStat, &f.MaxStat},
+        {SettingsField::MaxDist, &f.MaxDist}, {SettingsField::MinDist, &f.MinDist}, {SettingsField::MinHigh, &f.MinHigh},
+        {SettingsField::MaxHigh, &f.MaxHigh}};
+    for (const auto &[field, text] : fields)
+        if (!ReadNumberField(*text))
+            return field;
+    return std::nullopt;
+}
+
 void AltitudeWindowSwitch(SettingsFields &fields, bool ticked) {
     fields.NeighbAlt = ticked;
     if (!ticked) {
@@ -256,6 +285,13 @@ bool ApplySettings(SettingsFields &f, engine::EngineSettings &s, const MessageSi
     // Commas of the number fields become points in the fields themselves.
     for (std::string *text : {&f.PowExp, &f.MaxDist, &f.MaxStat, &f.MinHigh, &f.MaxHigh, &f.MinDist})
         *text = CommasToPoints(*text);
+    // A field that holds no number puts nothing in force.
+    if (const std::optional<SettingsField> empty = SettingsFieldWithoutNumber(f)) {
+        show(NoNumberMessage(SettingsFieldName(*empty)));
+        if (refused)
+            *refused = *empty;
+        return false;
+    }
 
     // Written before any check: a failed check leaves them in force. A text
     // beyond single precision reads as infinity: refused below and never
@@ -375,6 +411,9 @@ SettingsFields SettingsInForce(const SettingsFields &current, const engine::Engi
 
 SettingsFields FieldsDescribing(const SettingsFields &current, const engine::EngineSettings &settings,
                                 const numfmt::Locale &loc) {
+    // Fields holding no number describe nothing: the settings in force do.
+    if (SettingsFieldWithoutNumber(current))
+        return SettingsInForce(current, settings, loc);
     SettingsFields fields = current;
     engine::EngineSettings applied = settings;
     ApplySettings(fields, applied, [](const Message &) { return true; });
@@ -422,28 +461,67 @@ float DmsToDegrees(std::string_view degrees, std::string_view minutes, std::stri
     return value;
 }
 
+namespace {
+
+// One coordinate's degree, minute, second and hemisphere fields from its
+// decimal field; all empty while that holds no number, so that none of them
+// shows a value the user did not type.
+void ToDmsFields(const std::string &decimal, std::string &degrees, std::string &minutes, std::string &seconds,
+                 std::string &letter, bool longitude) {
+    const std::optional<double> v = ReadNumberField(decimal);
+    if (!v) {
+        degrees = minutes = seconds = letter = "";
+        return;
+    }
+    const float value = toSingle(*v);
+    const Dms d = ToDms(value);
+    degrees = std::to_string(d.degrees);
+    minutes = std::to_string(d.minutes);
+    seconds = std::to_string(d.seconds);
+    letter = longitude ? LongitudeLetter(value) : LatitudeLetter(value);
+}
+
+// The decimal field from one coordinate's degree fields; empty while one of
+// them holds no number.
+std::string FromDmsFields(const std::string &degrees, const std::string &minutes, const std::string &seconds,
+                          const std::string &letter, char negativeLetter, const numfmt::Locale &loc) {
+    for (const std::string *part : {&degrees, &minutes, &seconds})
+        if (!ReadNumberField(*part))
+            return "";
+    return FieldText(numfmt::roundDecimalsHalfEven(DmsToDegrees(degrees, minutes, seconds, letter, negativeLetter), 3),
+                     loc);
+}
+
+} // namespace
+
+std::optional<DmsRefusal> RefuseDms(const CoordFields &f) {
+    const std::tuple<CoordField, const std::string *, const char *> fields[] = {
+        {CoordField::LongGrad, &f.LongGrad, "degrees of longitude"}, {CoordField::LongMin, &f.LongMin, "minutes of longitude"},
+        {CoordField::LongSec, &f.LongSec, "seconds of longitude"},   {CoordField::LatGrad, &f.LatGrad, "degrees of latitude"},
+        {CoordField::LatMin, &f.LatMin, "minutes of latitude"},      {CoordField::LatSec, &f.LatSec, "seconds of latitude"}};
+    for (std::size_t first : {std::size_t{0}, std::size_t{3}}) {
+        // All three empty: their decimal field was emptied, and is the one
+        // to name.
+        if (std::get<1>(fields[first])->empty() && std::get<1>(fields[first + 1])->empty() &&
+            std::get<1>(fields[first + 2])->empty())
+            continue;
+        for (std::size_t k = first; k < first + 3; ++k)
+            if (const auto &[field, text, name] = fields[k]; !ReadNumberField(*text))
+                return DmsRefusal{field, NoNumberMessage(name, "Strange Location")};
+    }
+    return std::nullopt;
+}
+
 void DecimalToDms(CoordFields &f) {
     SetIfChanged(f.Long, CommasToPoints(f.Long));
     SetIfChanged(f.Lat, CommasToPoints(f.Lat));
-    const float lat = toSingle(ReadFieldAsTyped(f.Lat));
-    const float lon = toSingle(ReadFieldAsTyped(f.Long));
-    const Dms lo = ToDms(lon);
-    const Dms la = ToDms(lat);
-    f.LongGrad = std::to_string(lo.degrees);
-    f.LongMin = std::to_string(lo.minutes);
-    f.LongSec = std::to_string(lo.seconds);
-    f.LongOW = LongitudeLetter(lon);
-    f.LatGrad = std::to_string(la.degrees);
-    f.LatMin = std::to_string(la.minutes);
-    f.LatSec = std::to_string(la.seconds);
-    f.LatNS = LatitudeLetter(lat);
+    ToDmsFields(f.Long, f.LongGrad, f.LongMin, f.LongSec, f.LongOW, true);
+    ToDmsFields(f.Lat, f.LatGrad, f.LatMin, f.LatSec, f.LatNS, false);
 }
 
 void DmsToDecimal(CoordFields &f, const numfmt::Locale &loc) {
-    const float lat = DmsToDegrees(f.LatGrad, f.LatMin, f.LatSec, f.LatNS, 'S');
-    const float lon = DmsToDegrees(f.LongGrad, f.LongMin, f.LongSec, f.LongOW, 'W');
-    f.Lat = FieldText(numfmt::roundDecimalsHalfEven(lat, 3), loc);
-    f.Long = FieldText(numfmt::roundDecimalsHalfEven(lon, 3), loc);
+    f.Lat = FromDmsFields(f.LatGrad, f.LatMin, f.LatSec, f.LatNS, 'S', loc);
+    f.Long = FromDmsFields(f.LongGrad, f.LongMin, f.LongSec, f.LongOW, 'W', loc);
 }
 
 namespace {
@@ -466,10 +544,12 @@ std::optional<Message> DecimalTyped(CoordFields &f, CoordField field, const std:
     if (const std::optional<double> v = CoordinateValue(field, text)) {
         if (!(longitude ? LongitudeAccepted(*v) : LatitudeAccepted(*v)))
             return longitude ? LongitudeRangeMessage() : LatitudeRangeMessage();
-    } else if (!Typeable(field, text) || !BeginsANumber(text)) {
-        return NoNumberMessage(longitude ? "longitude" : "latitude", "Strange Location");
     }
+    // Also for a text refused below: the degree fields of a field that holds
+    // no number are emptied, none keeps a value of a number it no longer holds.
     DecimalToDms(f);
+    if (!CoordinateValue(field, text) && (!Typeable(field, text) || !BeginsANumber(text)))
+        return NoNumberMessage(longitude ? "longitude" : "latitude", "Strange Location");
     return std::nullopt;
 }
 

@@ -35,16 +35,16 @@ Message HighestAltitudeRangeMessage();
 
 // Every "," of the text turned into ".".
 std::string CommasToPoints(std::string_view text);
-// The longest leading number of the text, a comma counting as the point; an
-// empty or non-numeric text reads as 0.
+// The number a field holds (ReadNumberField), NaN where its text holds none:
+// such a value is never put in force, nor compared as a number.
 double ReadField(std::string_view text);
 // The same without turning commas into points ("12,5" reads 12).
 double ReadFieldAsTyped(std::string_view text);
-// The number a coordinate or altitude field holds, one reading for each of
-// their rules (typing, leaving the field, OK): blanks and tabs dropped as Val
-// drops them ("1 23" is 123), a comma counting as the point, and then the
-// whole text one number. None for a text that is no number ("", "-", "NaN",
-// "inf", "0x10", "12abc").
+// The number a typed field holds, one reading for every number field of
+// every window and each of their rules (typing, leaving the field, OK): a
+// comma counting as the point, then the whole text one number, blanks only
+// between groups of three whole digits (numfmt::valWholeNumber). None for a
+// text that is no number ("", "-", "NaN", "inf", "0x10", "12abc", "1 23").
 std::optional<double> ReadNumberField(std::string_view text);
 // Whether typing on can still make the text a number ("", "-", "1e").
 bool BeginsANumber(std::string_view text);
@@ -99,6 +99,16 @@ PasteDecision PastedTextDecision(std::u32string_view text,
 
 // ---- Settings dialog --------------------------------------------------------
 
+// A number field that holds no number: refused, naming it ("The power
+// exponent field holds no number.").
+Message NoNumberMessage(std::string_view field, std::string title = "Please Correct");
+// The name of a settings field in its messages.
+std::string SettingsFieldName(SettingsField field);
+// The first settings field (in the order of the checks) whose text is no
+// number; the settings dialog refuses it, the list window keeps the value in
+// force.
+std::optional<SettingsField> SettingsFieldWithoutNumber(const SettingsFields &fields);
+
 // The altitude window switch: unticked, the two altitude fields go back to
 // "-350" and "8848" (the dialog also makes them read-only); ticked, they stay.
 void AltitudeWindowSwitch(SettingsFields &fields, bool ticked);
@@ -118,8 +128,9 @@ bool StationCountAccepted(double count);
 engine::EngineSettings AcceptedSettings(const engine::EngineSettings &inForce,
                                         const engine::EngineSettings &proposed);
 
-// OK of the settings dialog: turns the commas of the fields into points, writes
-// the settings, then checks them in order. A failed check shows its message and
+// OK of the settings dialog: turns the commas of the fields into points; a
+// field that holds no number is refused first, naming it, and nothing is
+// written. Otherwise writes the settings, then checks them in order. A failed check shows its message and
 // returns false with the written values still in force, except a station count
 // outside 1..20 and a value beyond single precision, which are never written.
 // The altitude limits must be in order. Some checks correct a value and go
@@ -182,11 +193,23 @@ struct CoordFields {
 };
 
 // The degree and hemisphere fields from the decimal fields (whose commas become
-// points).
+// points); a coordinate's fields are emptied while its decimal field holds no
+// number.
 void DecimalToDms(CoordFields &f);
 // The decimal fields from the degree and hemisphere fields, rounded to three
-// decimals (ties to even); no range check.
+// decimals (ties to even); no range check. A decimal field is emptied while
+// one of its degree, minute and second fields holds no number.
 void DmsToDecimal(CoordFields &f, const numfmt::Locale &loc);
+
+// OK of the coordinate dialog, before ConfirmCoordinates: the first degree,
+// minute or second field that holds no number, and its refusal; none where
+// all three of a coordinate are empty, as emptying its decimal field leaves
+// them (ConfirmCoordinates names that field).
+struct DmsRefusal {
+    CoordField field;
+    Message message;
+};
+std::optional<DmsRefusal> RefuseDms(const CoordFields &f);
 
 // The number a decimal field holds, read as its typing rule and OK read it:
 // none also for a text holding what no key could type there.

@@ -31,6 +31,8 @@ bool FieldDialog::showMessage(const Message &m) {
     // The box takes the keyboard: releases that come after it are not the
     // field's.
     forgetPressedKeys();
+    if (ruleField_)
+        fields_[ruleField_].saidFor = ruleField_->text();
     return Agreed(m, ShowMessage(this, m));
 }
 
@@ -69,7 +71,7 @@ std::optional<char32_t> FieldDialog::TypedKey(const QKeyEvent *e) {
 }
 
 void FieldDialog::addField(QLineEdit *field, int id, int selectLength) {
-    fields_.insert(field, Field{id, selectLength, {}, field->text()});
+    fields_.insert(field, Field{id, selectLength, {}, field->text(), false, field->text(), std::nullopt});
     field->installEventFilter(this);
     // textEdited comes before textChanged: the kept text is still the one
     // before the edit when the paste is judged.
@@ -91,6 +93,31 @@ void FieldDialog::addButton(QPushButton *button, ButtonRole role) {
         cancelButton_ = button;
         cancelDropsEntry_ = role == ButtonRole::Cancel;
     }
+    if (role == ButtonRole::CancelKeepingEntry)
+        // The leave rule of a field left by a mouse press on this Cancel runs
+        // at the release, before the click: a message at the press would take
+        // the release, and the click that should close the window with it.
+        connect(button, &QPushButton::released, this, [this] { leaveAfterCancel(); });
+}
+
+void FieldDialog::leaveAfterCancel() {
+    if (const std::optional<int> id = std::exchange(leaveAfterCancel_, std::nullopt))
+        for (auto it = fields_.begin(); it != fields_.end(); ++it)
+            if (it.value().id == *id)
+                runRule(it.key(), true);
+}
+
+void FieldDialog::runRule(QLineEdit *field, bool leaving) {
+    Field &f = fields_[field];
+    if (f.saidFor && *f.saidFor == field->text())
+        return;
+    f.saidFor.reset();
+    QLineEdit *outer = std::exchange(ruleField_, field);
+    if (leaving)
+        fieldLeft(f.id);
+    else
+        keyReleased(f.id);
+    ruleField_ = outer;
 }
 
 void FieldDialog::reject() {
@@ -156,7 +183,7 @@ void FieldDialog::judgePaste(QLineEdit *field) {
     }
     if (d.message)
         showMessage(*d.message);
-    keyReleased(f.id);
+    runRule(field, false);
 }
 
 QString FieldDialog::fieldName(const QLineEdit *field) const {
@@ -206,6 +233,9 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
         return key == Qt::Key_Return || key == Qt::Key_Enter;
     };
     if (auto *button = qobject_cast<QPushButton *>(watched); button && buttons_.contains(button)) {
+        // A press on Cancel that was dragged off it: the field was left all the same.
+        if (e->type() == QEvent::FocusOut && button == cancelButton_)
+            leaveAfterCancel();
         if (!enterPressed())
             return QDialog::eventFilter(watched, e);
         button->click();
@@ -226,6 +256,8 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto *press = static_cast<QKeyEvent *>(e);
+        if (fields_[field].pressed.isEmpty())
+            fields_[field].atPress = field->text();
         fields_[field].pressed.append(press->key());
         // The paste key types no character of its own: what it pastes is
         // judged as any pasted text.
@@ -262,8 +294,12 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
     case QEvent::KeyRelease:
         // Only the release of a key pressed here: the rule may show a message,
         // and the key that closes it must not run the rule again.
-        if (fields_[field].pressed.removeOne(static_cast<QKeyEvent *>(e)->key()))
-            keyReleased(f.id);
+        // A key that changed nothing runs no rule and says nothing.
+        if (fields_[field].pressed.removeOne(static_cast<QKeyEvent *>(e)->key()) &&
+            field->text() != fields_[field].atPress) {
+            fields_[field].atPress = field->text();
+            runRule(field, false);
+        }
         break;
     case QEvent::FocusIn: {
         // The keyboard coming back from a message box or another window to the
@@ -292,8 +328,17 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
         case Qt::MouseFocusReason:
         case Qt::ShortcutFocusReason:
         case Qt::OtherFocusReason:
-            if (isVisible() && !(cancelDropsEntry_ && QApplication::focusWidget() == cancelButton_))
-                fieldLeft(f.id);
+            if (!isVisible())
+                break;
+            if (cancelButton_ && QApplication::focusWidget() == cancelButton_) {
+                if (cancelDropsEntry_)
+                    break;
+                if (static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason) {
+                    leaveAfterCancel_ = f.id;
+                    break;
+                }
+            }
+            runRule(field, true);
             break;
         default:
             break;
@@ -341,8 +386,14 @@ QLineEdit *MakeDialogField(QWidget *parent, const char *name, const char *text, 
     // A longer value put in by SetFieldText raises the limit to its length;
     // as the text gets shorter the limit comes back down, so typing never
     // lengthens a text beyond maxLength or beyond what was put in.
+    // A blank between two digits (a digit-group blank, "1 500") uses up no
+    // place either: the limit never cuts a number into another one.
     QObject::connect(e, &QLineEdit::textChanged, e, [e, maxLength](const QString &now) {
-        e->setMaxLength(std::max(maxLength, static_cast<int>(now.size())));
+        int groupBlanks = 0;
+        for (qsizetype i = 1; i + 1 < now.size(); ++i)
+            if (now[i].isSpace() && now[i - 1].isDigit() && now[i + 1].isDigit())
+                ++groupBlanks;
+        e->setMaxLength(std::max(maxLength + groupBlanks, static_cast<int>(now.size())));
     });
     if (tip)
         e->setToolTip(QString::fromLatin1(tip));

@@ -74,11 +74,14 @@ protected:
     static void setFocusOrder(std::initializer_list<QWidget *> widgets);
     // Which keys the field takes; the default takes every key.
     virtual dialogs::KeyDecision keyDecision(int id, char32_t key);
-    // On the release of a key whose press the field received. A release whose
-    // press went elsewhere (the key that closed a message box, or the Enter
-    // that moved the focus here) runs nothing.
+    // On the release of a key whose press the field received and that changed
+    // its text. A release whose press went elsewhere (the key that closed a
+    // message box, or the Enter that moved the focus here) runs nothing, nor
+    // does a key that changed nothing (arrows, Home, End).
     virtual void keyReleased(int id);
-    // The focus went from the field to another control of this dialog.
+    // The focus went from the field to another control of this dialog. Both
+    // hooks run at most once for a text they showed a message about: the
+    // user sees it once for each change of the text, and moves on freely.
     virtual void fieldLeft(int id);
 
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -92,7 +95,16 @@ private:
         QList<int> pressed; // keys pressed in the field and not yet released
         QString text;       // as shown before the edit being reported
         bool cut = false;   // the edit being reported lost text to the length limit
+        QString atPress;    // the text when the first of the pressed keys went down
+        std::optional<QString> saidFor; // the text a typing or leaving rule last spoke about
     };
+    // The typing and leaving rules run through these: a message about a
+    // field's text is said once for each change of that text, so a rule
+    // whose message the user has seen lets the keyboard go on.
+    void runRule(QLineEdit *field, bool leaving);
+    void leaveAfterCancel();
+    QLineEdit *ruleField_ = nullptr; // the field whose rule is running
+    std::optional<int> leaveAfterCancel_; // the field left by a press on a Cancel keeping the entry
     void forgetPressedKeys();
     // An edit that no typed key made goes through the key filter.
     void judgePaste(QLineEdit *field);

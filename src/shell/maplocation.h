@@ -16,10 +16,11 @@ struct MapLocationFields {
     QLineEdit *altitude = nullptr;
 };
 
-// A polar latitude is noted and stored; a latitude out of range is refused
-// with the focus on its field, and so are a longitude and an altitude that
-// the location dialog would refuse. Commas in the boxes become points once
-// the location is stored. Returns true when the location was stored.
+// A box holding no number, or a value out of range, is refused as the
+// location dialog refuses it, with the focus on its box, and nothing is
+// stored; a polar latitude that is stored is noted. Commas in the boxes
+// become points once the location is stored. Returns true when the location
+// was stored.
 bool StoreMapLocation(QWidget *window, const MapLocationFields &fields);
 
 } // namespace tavisol

@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                           f->end(false);
                           QTest::keyClicks(f, QStringLiteral("\b\b"));
                       },
-                      "2", "Maximum Number of Stations: 2", {"Problem: Too few stations."}},
+                      "2", "Maximum Number of Stations: 2", {"Please Correct"}},
         // "9", "99": the 9 stays in force.
         ListBoxTyping{"TooManyStations", &SettingsControls::txtMaxStat, [](QLineEdit *f) { TypeInto(f, "99"); }, "9",
                       "Maximum Number of Stations: 9", {"Problem: Too many stations."}}),

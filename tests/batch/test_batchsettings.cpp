@@ -53,8 +53,10 @@ TEST(BatchSettingsTyping, EachBoxStoresAtOnce) {
     EXPECT_EQ(s.MaxStations, 32767);
     StoreTypedSetting(SettingsField::PowExp, "2", s);
     EXPECT_EQ(s.IdwPower, 2);
+    // An emptied box keeps the value in force.
+    const float distance = s.MaxDistance;
     StoreTypedSetting(SettingsField::MaxDist, "", s);
-    EXPECT_EQ(s.MaxDistance, 0);
+    EXPECT_EQ(s.MaxDistance, distance);
     StoreTypedSetting(SettingsField::MinHigh, "500", s);
     StoreTypedSetting(SettingsField::MaxHigh, "-100", s);
     EXPECT_EQ(s.MinAltitude, 500);

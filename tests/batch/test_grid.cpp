@@ -90,9 +90,12 @@ TEST(GridPlan, RefusesABoxHoldingMoreThanItsNumber) {
         EXPECT_EQ(plan.Refusal->title, "Please,Correct.");
         EXPECT_TRUE(plan.Latitudes.empty() && plan.Longitudes.empty());
     }
-    // Blanks around or inside a number stay as they are read.
+    // Blanks around a number, or between groups of three digits, stay as
+    // they are read.
     GridFields f;
     f.LongMax = " 1 5 ";
+    EXPECT_TRUE(PlanGrid(f).Refusal);
+    f.LongMax = " 15 ";
     EXPECT_FALSE(PlanGrid(f).Refusal);
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "batch/locations.h"
+#include "support/hostilenumbers.h"
 
 namespace tavisol::batch {
 namespace {
@@ -132,7 +133,7 @@ TEST(LocationFile, RangeLimitsPassAndBeyondIsSkippedByItsName) {
 
 TEST(LocationFile, NumbersReadLikeValAndAFieldWithoutOneSkipsTheLine) {
     Reader r;
-    const LocationList list = r.Read("Longitude,Latitude\r\n1 2.5 ,4e1\r\n-.5,1,2,3\r\n6.86,45.83,\r\n,,\r\n"
+    const LocationList list = r.Read("Longitude,Latitude\r\n12.5 ,4e1\r\n-.5,1,2,3\r\n6.86,45.83,\r\n,,\r\n"
                                      "NaN,inf,3\r\n\"Rome\",\"12.48\",\"41.9\",\"20\"\r\nRome,12.5,41.9, \r\n"
                                      "12.5,41.9,20,\r\nTab,12.5,41.9,\t\r\n");
     ASSERT_EQ(list.size(), 5u);
@@ -175,6 +176,30 @@ TEST(LocationFile, AnythingAfterTheNumberButBlanksSkipsTheLine) {
         EXPECT_THAT(r.skipped, ElementsAre(Skip(row.name))) << row.line;
         EXPECT_THAT(r.reasons, ElementsAre("Line 1: " + std::string(row.reason) + ".")) << row.line;
         EXPECT_TRUE(r.lookups.empty()) << row.line;
+    }
+}
+
+// Each shared text as a list line's altitude: exactly its number, or the
+// line skipped as holding none (a comma parts the fields, so texts with one
+// are no single field; a blank field is no altitude given).
+TEST(LocationFile, EveryHostileNumberIsItsNumberOrSkipsTheLine) {
+    for (const testsupport::HostileNumber &row : testsupport::HostileNumbers()) {
+        if (row.text.find(',') != std::string::npos)
+            continue;
+        Reader r;
+        const LocationList list = r.Read("P,12.5,41.9," + row.text);
+        const bool blank = row.text.find_first_not_of(" \t") == std::string::npos;
+        if (blank) {
+            ASSERT_EQ(list.size(), 1u) << row.text;
+            EXPECT_EQ(list[0].Altitude, "321") << row.text;
+        } else if (row.value && std::abs(*row.value) <= 10000) {
+            ASSERT_EQ(list.size(), 1u) << row.text;
+            EXPECT_EQ(list[0].Altitude, numfmt::general(static_cast<float>(*row.value), English)) << row.text;
+        } else {
+            EXPECT_TRUE(list.empty()) << row.text;
+            ASSERT_EQ(r.reasons.size(), 1u) << row.text;
+            EXPECT_EQ(r.reasons[0].find("holds no number") != std::string::npos, !row.value) << r.reasons[0];
+        }
     }
 }
 

@@ -329,7 +329,9 @@ TEST_F(BatchWindows, SaveChecksSelectionListAndBusyMark) {
                              Refused{list->txtMinHigh, "Altitude Confusion", "The lowest altitude is out of range."},
                              Refused{list->txtMaxHigh, "Altitude Confusion", "The highest altitude is out of range."},
                              Refused{list->txtMaxStat, "Problem: Too few stations.",
-                                     "You should allow one neighbour at least.\nJust to get a result.", {"0", ""}},
+                                     "You should allow one neighbour at least.\nJust to get a result.", {"0"}},
+                             Refused{list->txtMaxStat, "Please Correct",
+                                     "The maximum number of stations field holds no number.", {""}},
                              Refused{list->txtMaxStat, "Problem: Too many stations.",
                                      "More than 20 stations is unlikely\nto be meaningful", {"21"}}}) {
         const QString before = r.box->text();
@@ -496,11 +498,14 @@ TEST_F(BatchWindows, EscapeAndTheCloseBoxHideTheListAndItsTypedSettingsStayCheck
     list->txtMaxHigh->setText("100");
     // What is typed here is in force at once and stays after Cancel, so the
     // order check runs also on the way to Cancel.
+    // The press on Cancel says nothing yet: a message then would take the
+    // release, and with it the click that closes the window.
     list->CmdCanc->setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, "Altitude Confusion");
+    EXPECT_TRUE(messages.empty());
 
     QTest::keyClick(list->txtMaxHigh, Qt::Key_Escape);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Altitude Confusion");
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(sharedSettings().MinAltitude, 500);
     EXPECT_EQ(list->txtMinHigh->text(), "500");
@@ -523,6 +528,14 @@ TEST_F(BatchWindows, HowEverTheWindowClosesABoxRefusingItsValueSaysSo) {
              l->CmdCanc->setFocus(Qt::MouseFocusReason);
              l->CmdCanc->click();
          }},
+        // The mouse's own press and release: the press says nothing, so one
+        // click both says it and closes the window.
+        {"MousePressAndReleaseOnCancel",
+         [](BatchListWindow *l, QLineEdit *) {
+             QTest::mousePress(l->CmdCanc, Qt::LeftButton);
+             EXPECT_TRUE(l->isVisible());
+             QTest::mouseRelease(l->CmdCanc, Qt::LeftButton);
+         }},
         {"Escape", [](BatchListWindow *, QLineEdit *box) { QTest::keyClick(box, Qt::Key_Escape); }},
         {"FrameCloseButton", [](BatchListWindow *l, QLineEdit *) { l->close(); }},
         {"HiddenByAnotherWindow", [](BatchListWindow *l, QLineEdit *) { l->hide(); }},
@@ -540,7 +553,7 @@ TEST_F(BatchWindows, HowEverTheWindowClosesABoxRefusingItsValueSaysSo) {
              Key(f, Qt::Key_Backspace, "\b");
              Key(f, Qt::Key_Backspace, "\b");
          },
-         "Problem: Too few stations.", "Maximum number of stations in force: 2."},
+         "Please Correct", "Maximum number of stations in force: 2."},
         {"LowestAltitudeAboveTheHighest", &SettingsControls::txtMinHigh,
          [](BatchListWindow *l, QLineEdit *f) {
              l->txtMaxHigh->setText("100");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "numfmt/numfmt.h"
+#include "support/hostilenumbers.h"
 
 namespace nf = tavisol::numfmt;
 
@@ -41,6 +42,17 @@ TEST(Val, BlanksTabsAndLineFeedsAreRemovedEverywhere) {
     EXPECT_DOUBLE_EQ(nf::val("- 7"), -7.0);
     // A carriage return is not a blank: it ends the number.
     EXPECT_DOUBLE_EQ(nf::val("3\r4"), 3.0);
+}
+
+// The one reading of every typed field and list number, over the shared texts.
+TEST(WholeNumber, EveryHostileTextIsExactlyItsNumberOrNone) {
+    for (const auto &row : tavisol::testsupport::HostileNumbers()) {
+        std::string points = row.text;
+        for (char &c : points)
+            if (c == ',') c = '.';
+        EXPECT_EQ(nf::valWholeNumber(points), row.value) << row.text;
+        EXPECT_EQ(tavisol::testsupport::WholeNumber(row.text), row.value) << row.text;
+    }
 }
 
 TEST(Val, OptionalExponentWithEOrD) {

@@ -341,6 +341,12 @@ TEST_F(RasterWindow, LatitudeChecksOfSetLocation) {
     form->onSaveDataClicked();
     EXPECT_EQ(opened, 1);
     EXPECT_FLOAT_EQ(appState().CurElevation, 3.0f);
+    // A polar point that is refused is not noted as polar: only the refusal.
+    messages.clear();
+    form->txtLat->setText(QStringLiteral("75"));
+    EXPECT_FALSE(form->onSetLocationClicked());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Elevation should be between -350 and 8848m.");
 }
 
 TEST_F(RasterWindow, ChangeOfMapAsksThenLoadsTheOther) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,26 @@ TEST_F(CurrentLocation, GivenNameIsKeptAndStationMapMarksOnlyTheResultsWindow) {
     EXPECT_EQ(appState().LocationName, "Valle");
     EXPECT_TRUE(appState().ResultsRecalcPending);
     EXPECT_FALSE(appState().WorkbenchRecalcPending);
+}
+
+// The writer itself refuses what no window may store, whoever calls it:
+// nothing is stored, shown or marked.
+TEST_F(CurrentLocation, TheWriterRefusesEachValueOutOfItsRange) {
+    SetCurrentLocation("Valle", 10.0F, 45.0F, 200.0F);
+    const AppState before = appState();
+    shown.clear();
+    const struct {
+        float lon, lat, alt;
+    } rows[] = {{180.5F, 45, 200}, {-181, 45, 200}, {10, 90.5F, 200}, {10, -91, 200},
+                {10, 45, 8849},    {10, 45, -351},  {NAN, 45, 200},   {10, 45, INFINITY}};
+    for (const auto &row : rows) {
+        EXPECT_EQ(SetCurrentLocation("Elsewhere", row.lon, row.lat, row.alt), "Valle");
+        EXPECT_EQ(appState().CurLongitude, before.CurLongitude);
+        EXPECT_EQ(appState().CurLatitude, before.CurLatitude);
+        EXPECT_EQ(appState().CurElevation, before.CurElevation);
+        EXPECT_EQ(appState().ResultsRecalcPending, before.ResultsRecalcPending);
+    }
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(CurrentLocation, WorksWithoutAMainWindow) {

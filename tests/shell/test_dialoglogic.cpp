@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -49,8 +51,9 @@ const numfmt::Locale En = numfmt::Locale::english();
 TEST(FieldReading, CommaCountsAsPointAndNonNumbersReadZero) {
     EXPECT_DOUBLE_EQ(ReadField("12,5"), 12.5);
     EXPECT_DOUBLE_EQ(ReadField("0,5"), 0.5);
-    EXPECT_DOUBLE_EQ(ReadField(""), 0);
-    EXPECT_DOUBLE_EQ(ReadField("abc"), 0);
+    // A text that is no number is never read as one.
+    EXPECT_TRUE(std::isnan(ReadField("")));
+    EXPECT_TRUE(std::isnan(ReadField("abc")));
     EXPECT_DOUBLE_EQ(ReadField("-350"), -350);
     EXPECT_DOUBLE_EQ(ReadFieldAsTyped("12,5"), 12);
     EXPECT_EQ(CommasToPoints("1,2,3"), "1.2.3");
@@ -459,12 +462,14 @@ std::pair<std::string, std::string> Decimal(const DegreeFields &lon, const Degre
 
 TEST(Coordinates, DegreeFieldsToDecimal) {
     using Fields = std::pair<std::string, std::string>;
-    EXPECT_EQ(Decimal({"12", "30", "", "W"}, {"41", "59", "24", "n"}), Fields("-12.5", "41.99"));
-    EXPECT_EQ(Decimal({"12", "30", "", "w"}, {"41", "59", "24", "s"}), Fields("-12.5", "-41.99"));
+    EXPECT_EQ(Decimal({"12", "30", "0", "W"}, {"41", "59", "24", "n"}), Fields("-12.5", "41.99"));
+    EXPECT_EQ(Decimal({"12", "30", "0", "w"}, {"41", "59", "24", "s"}), Fields("-12.5", "-41.99"));
+    // An emptied field gives its coordinate no value.
+    EXPECT_EQ(Decimal({"12", "30", "", "W"}, {"41", "59", "24", "n"}), Fields("", "41.99"));
 
     // Any other letter or none keeps the value positive; minutes of 60 and
     // more simply add up.
-    EXPECT_EQ(Decimal({"12", "30", "", ""}, {"41", "90", "0", "x"}), Fields("12.5", "42.5"));
+    EXPECT_EQ(Decimal({"12", "30", "0", ""}, {"41", "90", "0", "x"}), Fields("12.5", "42.5"));
 
     // Three decimals.
     EXPECT_EQ(Decimal({"10", "20", "30", ""}, {"0", "0", "1", "x"}), Fields("10.342", "0")); // 10.341666...

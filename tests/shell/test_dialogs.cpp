@@ -788,18 +788,22 @@ TEST_F(LocationWindow, LeavingTheAltitude) {
     for (const Row &row : {Row{"-10", "Your location is below Mean Sea Level.", MsgIcon::Question, -10.0f},
                            Row{"9000", range, MsgIcon::Critical, std::nullopt},
                            Row{"-0,5", "Your location is below Mean Sea Level.", MsgIcon::Question, -1.0f},
-                           Row{"1 23", nullptr, MsgIcon::NoIcon, 123.0f},
+                           Row{"1 234", nullptr, MsgIcon::NoIcon, 1234.0f},
+                           Row{"1 23", "The altitude field holds no number.", MsgIcon::Critical, std::nullopt},
                            Row{"", "The altitude field holds no number.", MsgIcon::Critical, std::nullopt}}) {
         SCOPED_TRACE(row.typed);
         messages.clear();
         QPointer<LocationDialog> d = new LocationDialog;
         Activate(d);
-        d->txtElev->setText(QString::fromLatin1(row.typed));
+        // Typed: a digit-group blank uses up none of the field's four places.
+        d->txtElev->clear();
+        Type(d->txtElev, QString::fromLatin1(row.typed));
+        EXPECT_EQ(d->txtElev->text(), QString::fromLatin1(row.typed));
         if (!GiveFocus(d->txtElev))
             GTEST_SKIP() << "no keyboard focus on this platform";
         d->cmdBack->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        ASSERT_EQ(messages.size(), row.leaving ? 1u : 0u);
+        ASSERT_EQ(messages.size(), row.leaving ? 1u : 0u) << (messages.empty() ? "" : messages[0].text);
         if (row.leaving) {
             EXPECT_EQ(messages[0].text, row.leaving);
             EXPECT_EQ(messages[0].icon, row.icon);

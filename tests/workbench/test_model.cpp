@@ -228,6 +228,26 @@ TEST_F(Workbench, RightClickAnsweredYesMakesAGeneratedCurrentLocation) {
     EXPECT_FALSE(m_.RecalcPending());
 }
 
+// A picked point the location's checks refuse (an altitude no place has)
+// is said with their message, and the current location stays.
+TEST_F(Workbench, RightClickOnAPointTheChecksRefuseSaysWhyAndKeepsTheLocation) {
+    m_.Load();
+    std::vector<Message> shown;
+    m_.hooks.ShowMessage = [&shown](const Message &m) { shown.push_back(m); };
+    m_.hooks.Elevation = [](Single, Single, Integer &water) {
+        water = 0;
+        return Integer{9000};
+    };
+    answer_ = true;
+    const std::string name = appState().LocationName;
+    m_.MapRightClick(0.1, -0.05);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Elevation should be between -350 and 8848m.");
+    EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(appState().LocationName, name);
+    EXPECT_FLOAT_EQ(appState().CurElevation, PointAlt);
+}
+
 TEST_F(Workbench, ZoomAndResolutionButtons) {
     m_.Load();
     const int beeps = m_.BeepCount;

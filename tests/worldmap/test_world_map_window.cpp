@@ -175,6 +175,7 @@ TEST_F(WorldMapTest, MissingFilesAreReportedAndTheWindowStillWorks) {
     EXPECT_TRUE(m.txtElev->text().isEmpty());
 
     m.txtLat->setText(QStringLiteral("10"));
+    m.txtElev->setText(QStringLiteral("5"));
     m.onSetLocationClicked();
     EXPECT_FLOAT_EQ(appState().CurLatitude, 10);
 
@@ -498,10 +499,10 @@ TEST_F(WorldMapTest, SaveDataStoresTheLocationWithoutRedrawingAndOpensTheOutputD
     const QImage before = m.surface().copy();
     m.txtlong->setText(QStringLiteral("-70.25"));
     m.txtLat->setText(QStringLiteral("-33.5"));
-    m.txtElev->setText(QString());
+    m.txtElev->setText(QStringLiteral("0"));
     m.onSaveDataClicked();
     EXPECT_EQ(saves, 1);
-    EXPECT_FLOAT_EQ(appState().CurElevation, 0);  // an empty box stores 0
+    EXPECT_FLOAT_EQ(appState().CurElevation, 0);
     EXPECT_EQ(m.surface(), before);
 
     // Without a handler of its own the button runs Save > View Data.
