@@ -86,6 +86,28 @@ QCursor zoomCursor() {
 
 void doEvents() { QCoreApplication::processEvents(); }
 
+// The window takes no input while it reads or draws; the box the user was
+// typing in gets the keyboard back afterwards, as if nothing had happened.
+class InputHeldBack {
+public:
+    explicit InputHeldBack(QWidget *window) : window_(window) {
+        QWidget *focus = window->window()->focusWidget();
+        if (focus && window->isAncestorOf(focus)) focus_ = focus;
+        window->setEnabled(false);
+    }
+    ~InputHeldBack() {
+        if (!window_) return;
+        window_->setEnabled(true);
+        if (focus_ && focus_->isEnabled() && focus_->isVisible()) focus_->setFocus(Qt::OtherFocusReason);
+    }
+    InputHeldBack(const InputHeldBack &) = delete;
+    InputHeldBack &operator=(const InputHeldBack &) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+};
+
 } // namespace
 
 // ---- PictureBox ---------------------------------------------------------------
@@ -451,13 +473,12 @@ void RasterMapWindow::onActivated() {
     try {
         if (!noMap_ && mapPending_) {
             loading_ = true;
-            setEnabled(false);
+            InputHeldBack held(this);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             struct Restore {
                 RasterMapWindow *f;
                 ~Restore() {
                     QApplication::restoreOverrideCursor();
-                    f->setEnabled(true);
                     f->loading_ = false;
                 }
             } restore{this};
@@ -1148,10 +1169,9 @@ void RasterMapWindow::SetExportThreads(int threads) { exportThreads() = threads;
 void RasterMapWindow::onRedrawTimer() {
     if (!redrawPending_) return;
     redrawTimer->stop();
-    setEnabled(false);
+    InputHeldBack held(this);
     DrawRasterMap();
     redrawPending_ = false;
-    setEnabled(true);
 }
 
 void RasterMapWindow::resizeEvent(QResizeEvent *e) {

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -375,10 +376,14 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         const InForce typedInForce = Snapshot();
         messages.clear();
         row.use(*this);
-        // Where the refusal put the keyboard, before a redraw of the map
-        // (its timer) disables and enables the boxes.
-        const QWidget *focus = field->window()->focusWidget();
         QCoreApplication::processEvents();
+        // A redraw the use started holds the window's input back while it
+        // draws; the keyboard is where the user left it once it has drawn.
+        const QWidget *focus = field->window()->focusWidget();
+        if (auto *redraw = window->findChild<QTimer *>(QStringLiteral("redrawTimer"))) {
+            EXPECT_TRUE(QTest::qWaitFor([redraw] { return !redraw->isActive(); }, 60000));
+        }
+        EXPECT_EQ(field->window()->focusWidget(), focus) << "a redraw took the keyboard from " << (focus ? focus->objectName().toStdString() + " " + focus->metaObject()->className() : "");
         SCOPED_TRACE("field text: " + text);
         if (!expected) {
             ASSERT_EQ(messages.size(), 1u);
