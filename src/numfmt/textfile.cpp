@@ -151,7 +151,7 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 // ---------------------------------------------------------------------------
 
 void ChangedNames::add(const std::string& known, const std::string& written) {
-    if (known_.insert(known).second) list_.push_back({known, written});
+    if (seen_.insert({known, written}).second) list_.push_back({known, written});
 }
 
 void ChangedNames::merge(const ChangedNames& other) {
@@ -213,7 +213,8 @@ void TextFileWriter::write(std::string_view utf8, std::span<const NameInText> na
     buffer_ += bytes;
     taken_ += bytes.size();
     replaced_ += bad;
-    if (bad + mapped > 0) noteChanged(utf8, names);
+    // A name may also stand otherwise with every character kept (apostrophes for quotes).
+    if (bad + mapped > 0 || !names.empty()) noteChanged(utf8, names);
     if (buffer_.size() >= (1u << 16)) flush();
 }
 
@@ -235,8 +236,14 @@ void TextFileWriter::noteChanged(std::string_view utf8, std::span<const NameInTe
     std::stable_sort(longestFirst.begin(), longestFirst.end(),
                      [](const NameInText* a, const NameInText* b) { return a->Written.size() > b->Written.size(); });
     std::string rest(utf8);
+    // A name stands otherwise than given when it lost characters, or when it
+    // holds others than the user's (quotes turned into apostrophes); a name
+    // cut to its first characters is only shortened.
+    const auto standsOtherwise = [&](const NameInText& n) {
+        return changes(n.Written) > 0 || (!n.Known.empty() && !n.Known.starts_with(n.Written));
+    };
     for (const NameInText* n : longestFirst) {
-        if (changes(n->Written) == 0) continue;
+        if (!standsOtherwise(*n)) continue;
         bool found = false;
         for (std::size_t at = rest.find(n->Written); at != std::string::npos;
              at = rest.find(n->Written, at + n->Written.size())) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <set>
+#include <utility>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -58,8 +59,9 @@ struct ChangedName {
     bool operator==(const ChangedName&) const = default;
 };
 
-// The changed texts of one or more files, each once (by Known), in the order
-// first written.
+// The changed texts of one or more files, each way of writing a text once
+// (a name may stand one way in a file and another in a file name), in the
+// order first written.
 class ChangedNames {
 public:
     void add(const std::string& known, const std::string& written);
@@ -70,7 +72,7 @@ public:
 
 private:
     std::vector<ChangedName> list_;
-    std::set<std::string> known_;
+    std::set<std::pair<std::string, std::string>> seen_;
 };
 
 // How many changed names a message lists before it counts the rest.

@@ -253,14 +253,25 @@ public:
                 EXPECT_EQ(end, batch::RunEnd::Completed) << format;
                 if (format == 7) {
                     // The Furrowin files' names leave out what file names cannot hold, and say so.
+                    // The name with apostrophes for its quotes inside them, too.
                     ASSERT_EQ(messages_.size(), 1u);
-                    EXPECT_EQ(messages_[0].rfind("Data Saved Correctly\r3 names were written otherwise", 0), 0u);
+                    EXPECT_EQ(messages_[0].rfind("Data Saved Correctly\r4 names were written otherwise", 0), 0u);
                     EXPECT_NE(messages_[0].find("\"Rome \"centre, west\"\" as \"Rome centre, west\""),
+                              std::string::npos);
+                    EXPECT_NE(messages_[0].find("\"Rome \"centre, west\"\" as \"Rome 'centre, west'\""),
                               std::string::npos);
                     messages_.clear();
                     continue;
                 }
-                ExpectMessages({"Data Saved Correctly"});
+                // Files that quote the name hold its quotes as apostrophes, and say so.
+                bool apostrophes = false;
+                for (const auto &e : fs::recursive_directory_iterator(folder))
+                    apostrophes = apostrophes || (e.is_regular_file() && testsupport::Slurp(e.path()).find(
+                                                                             "Rome 'centre, west'") != std::string::npos);
+                ExpectMessages({apostrophes ? "Data Saved Correctly\r1 name was written otherwise than given, for "
+                                              "characters that the files cannot hold:\r\"Rome \"centre, west\"\" as "
+                                              "\"Rome 'centre, west'\""
+                                            : "Data Saved Correctly"});
             }
         }
     }

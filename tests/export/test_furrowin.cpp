@@ -164,9 +164,10 @@ TEST_F(FurrowinFiles, NamesOutsideWindows1252AreRefusedByName) {
 
 TEST_F(FurrowinFiles, QuotesInsideQuotedNamesBecomeApostrophes) {
     const std::string name = "Rome \"centre\", Italy";
-    // The files' name without the quotes is said with the names changed.
+    // The name with apostrophes in the files and the files' name without the
+    // quotes are each said with the names changed.
     EXPECT_EQ(ex::Furrowin(dir_ / "rome.lst", Rome(name), Options(dir_)).list(),
-              (std::vector<nf::ChangedName>{{name, "Rome centre, Italy"}}));
+              (std::vector<nf::ChangedName>{{name, "Rome 'centre', Italy"}, {name, "Rome centre, Italy"}}));
     const std::string pen = Slurp(dir_ / "Rome centre, Italy.PEN");
     EXPECT_EQ(pen.substr(0, pen.find('\r')), "\"rome\",\"Rome 'centre', Italy\",17,41.99,\"N.L.\",13.01,\" 01\"");
     const std::string cli = Slurp(dir_ / "Rome centre, Italy.CLI");

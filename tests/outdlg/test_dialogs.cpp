@@ -713,7 +713,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedNameRow{"ViewDataTableMinusSign", false, 2, "Km \u22125", "m.dat", "\"Km \u22125\" as \"Km -5\""},
         ChangedNameRow{"WorkBenchKetloNarrowSpace", true, 5, "Lot 12\u202F345", "n.dat",
                        "\"Lot 12\u202F345\" as \"Lot 12\u00A0345\""},
-        ChangedNameRow{"ViewDataFurrowinFileName", false, 7, "Why? Rome", "w.Lst", "\"Why? Rome\" as \"Why Rome\""}),
+        ChangedNameRow{"ViewDataFurrowinFileName", false, 7, "Why? Rome", "w.Lst", "\"Why? Rome\" as \"Why Rome\""},
+        ChangedNameRow{"ViewDataTillwickQuotes", false, 3, "Rome \"Urbe\"", "q.dat",
+                       "\"Rome \"Urbe\"\" as \"Rome 'Urbe'\""}),
     [](const ::testing::TestParamInfo<ChangedNameRow> &row) { return std::string(row.param.name); });
 
 TEST_F(OutputDialogs, MenuCommandsShowOneButtonAndUnloadStartsAfresh) {
