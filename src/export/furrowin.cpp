@@ -230,8 +230,9 @@ numfmt::ChangedNames Furrowin(const std::filesystem::path& catalogueFile, const 
     numfmt::ChangedNames changed = catalogue.changedNames();
     changed.merge(pen.changedNames());
     changed.merge(cli.changedNames());
-    // The location's files without what file names cannot hold.
-    if (FurrowinFileName(input.LocationName) != input.LocationName) changed.add(input.LocationName, f.FileName);
+    // The location's files without what file names cannot hold, or numbered
+    // after a name the run has written already.
+    if (f.FileName != input.LocationName) changed.add(input.LocationName, f.FileName);
     return changed;
 }
 

@@ -169,10 +169,13 @@ void FieldDialog::judgePaste(QLineEdit *field) {
         inserted, [this, &f](char32_t key) { return keyDecision(f.id, key); }, fieldName(field).toStdString());
     if (!d.taken) {
         // Put back once every receiver has seen this edit (textChanged still
-        // follows), then say why.
+        // follows), then say why. The paste key's release may come first: it
+        // runs no rule on a text that is going.
+        fields_[field].puttingBack = true;
         QMetaObject::invokeMethod(
             field,
             [this, field, before, head, m = d.message] {
+                fields_[field].puttingBack = false;
                 SetFieldText(field, before.toStdString());
                 field->setCursorPosition(static_cast<int>(head));
                 if (m)
@@ -295,7 +298,7 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
         // Only the release of a key pressed here: the rule may show a message,
         // and the key that closes it must not run the rule again.
         // A key that changed nothing runs no rule and says nothing.
-        if (fields_[field].pressed.removeOne(static_cast<QKeyEvent *>(e)->key()) &&
+        if (fields_[field].pressed.removeOne(static_cast<QKeyEvent *>(e)->key()) && !fields_[field].puttingBack &&
             field->text() != fields_[field].atPress) {
             fields_[field].atPress = field->text();
             runRule(field, false);

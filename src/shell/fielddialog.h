@@ -97,6 +97,7 @@ private:
         bool cut = false;   // the edit being reported lost text to the length limit
         QString atPress;    // the text when the first of the pressed keys went down
         std::optional<QString> saidFor; // the text a typing or leaving rule last spoke about
+        bool puttingBack = false;       // a refused paste is still in the field, to be put back
     };
     // The typing and leaving rules run through these: a message about a
     // field's text is said once for each change of that text, so a rule

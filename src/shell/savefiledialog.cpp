@@ -96,9 +96,17 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
             continue;
         }
         const SaveFiles plan = besides ? besides(name) : SaveFiles{};
+        // A folder where the save writes a file beside stops it as one of
+        // the typed name does: no file could replace it.
+        const auto folderBeside = std::find_if(plan.Besides.begin(), plan.Besides.end(),
+                                               [](const QString &written) { return QFileInfo(written).isDir(); });
         std::vector<std::string> existing;
         if (!plan.Refusal.isEmpty()) {
             ShowMessage(parent, MsgIcon::Information, plan.Refusal);
+        } else if (folderBeside != plan.Besides.end()) {
+            ShowMessage(parent, MsgIcon::Information,
+                        QDir::toNativeSeparators(QDir::cleanPath(*folderBeside)) +
+                            QStringLiteral(" is a folder.\rChoose another name."));
         } else {
             for (const QString &written : QStringList{name} + plan.Besides) {
                 const std::string shown = QDir::toNativeSeparators(QDir::cleanPath(written)).toStdString();

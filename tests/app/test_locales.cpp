@@ -662,7 +662,7 @@ const std::vector<SaveRow> &SaveRows() {
 // What the folder holds before the save, made from the files the save
 // writes there: `own` of the typed name ("out", or "out/" where the name is
 // typed with a separator at its end), `beside` the others.
-enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, CaseTwins, NameWithSeparator };
+enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, CaseTwins, NameWithSeparator, FolderBeside, ReadOnly };
 
 void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<std::string> &beside) {
     std::vector<std::string> names = beside;
@@ -671,9 +671,12 @@ void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<
     if (m == Meets::Own)
         names = own.empty() ? std::vector<std::string>{} : std::vector<std::string>{own};
     for (const std::string &n : names) {
-        if (m == Meets::FolderOfTheName) {
-            if (n == own)
+        if (m == Meets::FolderOfTheName || m == Meets::FolderBeside) {
+            if ((n == own) == (m == Meets::FolderOfTheName))
                 fs::create_directories(f / n / "inside");
+        } else if (m == Meets::ReadOnly) {
+            testsupport::Put(f / n, "earlier " + n);
+            fs::permissions(f / n, fs::perms::owner_read);
         } else if (m == Meets::LinksToNothing) {
             fs::create_symlink(f / ("gone " + n), f / n);
         } else if (m == Meets::CaseTwins) {
@@ -739,8 +742,9 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     ASSERT_TRUE(folderRun || !own.empty());
     int n = 0;
     for (const Meets m : {Meets::Own, Meets::Beside, Meets::Every, Meets::FolderOfTheName, Meets::LinksToNothing,
-                          Meets::CaseTwins, Meets::NameWithSeparator}) {
-        const bool asks = m != Meets::FolderOfTheName && m != Meets::CaseTwins && m != Meets::NameWithSeparator;
+                          Meets::CaseTwins, Meets::NameWithSeparator, Meets::FolderBeside, Meets::ReadOnly}) {
+        const bool asks = m != Meets::FolderOfTheName && m != Meets::CaseTwins && m != Meets::NameWithSeparator &&
+                          m != Meets::FolderBeside;
         if (folderRun && !asks)
             continue;
         for (const bool yes : {false, true}) {
@@ -774,7 +778,13 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
             }
             ASSERT_EQ(questions.size(), 1u);
             EXPECT_FALSE(named.empty()) << questions[0];
-            EXPECT_EQ(changed, yes ? named : std::set<std::string>{}) << questions[0];
+            // A read-only file is not written over: the save says so.
+            EXPECT_EQ(changed, yes && m != Meets::ReadOnly ? named : std::set<std::string>{}) << questions[0];
+            if (yes && m == Meets::ReadOnly) {
+                EXPECT_FALSE(program.Messages().empty());
+                for (const std::string &said : program.Messages())
+                    EXPECT_EQ(said.find("Saved Correctly"), std::string::npos) << said;
+            }
             if (!yes) {
                 EXPECT_EQ(after, before);
             }

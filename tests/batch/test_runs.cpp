@@ -419,14 +419,15 @@ TEST_F(OtherRun, NamesWrittenWithQuestionMarksAreSaid) {
 
     // The Furrowin files carry the catalogue's name.
     // The location files' names without what file names cannot hold are said too.
-    list = {{"North", "10", "45", "50"}, {"Why? South", "11", "46", "80"}};
+    // So is a name numbered after a twin the run has written already.
+    list = {{"North", "10", "45", "50"}, {"Why? South", "11", "46", "80"}, {"NORTH", "10", "45", "50"}};
     rec.choices.Variables = {false, true, true, false, false, true, true, true};
     rec.messages.clear();
     ASSERT_EQ(RunOtherFormat(state, 7, list, out.path() / "Łódź.lst", info.path(), Now, rec.host), RunEnd::Completed);
     ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0].text, "Data Saved Correctly\r2 names were written otherwise than given, for "
+    EXPECT_EQ(rec.messages[0].text, "Data Saved Correctly\r3 names were written otherwise than given, for "
                                     "characters that the files cannot hold:\r\"Łódź\" as \"?ód?\"\r"
-                                    "\"Why? South\" as \"Why South\"");
+                                    "\"Why? South\" as \"Why South\"\r\"NORTH\" as \"NORTH_2\"");
 
     list.clear();
     for (int k = 0; k < 12; ++k)

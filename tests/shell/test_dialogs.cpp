@@ -675,18 +675,26 @@ TEST_F(CoordWindow, PastedTextThatIsNoNumberStoresNothing) {
     d.txtlong->paste();  // refused as typing it would be
     QApplication::processEvents();
     EXPECT_EQ(d.txtlong->text(), QStringLiteral("13.01"));
+    // By the paste key, released before the text is put back: the degrees
+    // show nothing taken from the refused text.
+    const QString degrees = d.txtLongGrad->text();
+    d.txtlong->selectAll();
+    QTest::keyClick(d.txtlong, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(d.txtlong->text(), QStringLiteral("13.01"));
+    EXPECT_EQ(d.txtLongGrad->text(), degrees);
     d.txtlong->setText(QStringLiteral("0x10")); // come in otherwise: refused at OK
     d.onOkClicked();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Problem", "Strange Location"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Problem", "Problem", "Strange Location"}));
     // Emptied, the field holds no number: said at every OK, not while typing.
     d.txtlong->selectAll();
     Key(d.txtlong, Qt::Key_Backspace, QStringLiteral("\b"));
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.size(), 3u);
     d.onOkClicked();
     d.cmdBack->click();
-    ASSERT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages[2].text, "The longitude field holds no number.");
-    EXPECT_EQ(messages[3], messages[2]);
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[3].text, "The longitude field holds no number.");
+    EXPECT_EQ(messages[4], messages[3]);
     EXPECT_EQ(appState().LocationName, "East of Rome");
     d.hide();
 }

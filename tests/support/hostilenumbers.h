@@ -6,6 +6,7 @@
 // any other text, such as what a field's key filter leaves of a typed one.
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <regex>
 #include <string>
@@ -36,7 +37,9 @@ inline const std::vector<HostileNumber> &HostileNumbers() {
         // Exponents cut short, both decimal marks, other scripts' digits, words.
         {"1e", std::nullopt}, {"1e+", std::nullopt}, {"1.234,5", std::nullopt}, {"1,234.5", std::nullopt},
         {"\u0661\u0662", std::nullopt}, {"\uff11\uff12", std::nullopt}, {"NaN", std::nullopt},
-        {"inf", std::nullopt}};
+        {"inf", std::nullopt},
+        // Beyond every double or single: numbers out of every field's range.
+        {"1e400", HUGE_VAL}, {"-1D400", -HUGE_VAL}, {"1e39", 1e39}};
     return rows;
 }
 
@@ -66,7 +69,8 @@ inline std::optional<double> WholeNumber(const std::string &text) {
     // Whatever the C locale's decimal sign.
     const std::string plain = (m[1].str() == "-" ? "-" : "") + (digits.empty() ? "0" : digits) + fraction + exponent;
     double v = 0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (std::from_chars(plain.data(), plain.data() + plain.size(), v).ec == std::errc::result_out_of_range)
+        return exponent.find('-') != std::string::npos ? 0.0 : m[1].str() == "-" ? -HUGE_VAL : HUGE_VAL;
     return v;
 }
 
