@@ -323,13 +323,12 @@ TEST(FinishEstimate, NorthwardGradientDirection) {
 // A gradient between the axes points into its own quarter, in degrees from
 // north clockwise (0 to 360) and as its compass letters.
 struct DiagonalGradient {
-    const char *name;
     double east, north; // the slopes per degree
     float direction;
     const char *compass;
 };
 
-void PrintTo(const DiagonalGradient &g, std::ostream *os) { *os << g.name; }
+void PrintTo(const DiagonalGradient &g, std::ostream *os) { *os << g.compass; }
 
 class GradientQuarter : public ::testing::TestWithParam<DiagonalGradient> {};
 
@@ -349,11 +348,9 @@ TEST_P(GradientQuarter, DirectionAndCompassText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GradientQuarter,
-                         ::testing::Values(DiagonalGradient{"NorthEast", 2, 2, 45, "NE"},
-                                           DiagonalGradient{"SouthEast", 2, -2, 135, "SE"},
-                                           DiagonalGradient{"SouthWest", -2, -2, 225, "SW"},
-                                           DiagonalGradient{"NorthWest", -2, 2, 315, "NW"}),
-                         [](const ::testing::TestParamInfo<DiagonalGradient> &info) { return info.param.name; });
+                         ::testing::Values(DiagonalGradient{2, 2, 45, "NE"}, DiagonalGradient{2, -2, 135, "SE"},
+                                           DiagonalGradient{-2, -2, 225, "SW"}, DiagonalGradient{-2, 2, 315, "NW"}),
+                         [](const auto &info) { return info.param.compass; });
 
 TEST(EstimateLocation, NeighbourAtThePointTakesTheWholeWeightOffTheHitPath) {
     EngineState state = MakeState(45, 10, 100);
