@@ -9,9 +9,9 @@
 #include <link.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/files.h"
 
 namespace tavisol::testsupport {
 
@@ -29,8 +29,7 @@ inline std::string DamageName(const ::testing::TestParamInfo<int> &info) {
 
 // Puts what stands in for the library at `library` at `path`; nothing for Missing.
 inline void PutDamaged(const std::string &library, Damage d, const std::string &path) {
-    std::ifstream in(library, std::ios::binary);
-    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string whole = Slurp(library);
     ElfW(Ehdr) h;
     std::memcpy(&h, whole.data(), sizeof h);
     std::string bytes;
@@ -65,7 +64,7 @@ inline void PutDamaged(const std::string &library, Damage d, const std::string &
         bytes = whole.substr(0, h.e_shoff + h.e_shentsize);
         break;
     }
-    std::ofstream(path, std::ios::binary) << bytes;
+    Put(path, bytes);
 }
 
 } // namespace tavisol::testsupport
