@@ -242,10 +242,9 @@ const std::vector<FieldRow> &Rows() {
     const auto lon = [] { return static_cast<double>(appState().CurLongitude); };
     const auto lat = [] { return static_cast<double>(appState().CurLatitude); };
     const auto alt = [] { return static_cast<double>(appState().CurElevation); };
-    const auto setting = [](engine::Single engine::EngineSettings::*s) {
+    const auto setting = [](auto engine::EngineSettings::*s) {
         return [s] { return static_cast<double>(sharedSettings().*s); };
     };
-    const auto stations = [] { return static_cast<double>(sharedSettings().MaxStations); };
     using S = engine::EngineSettings;
     static const std::vector<FieldRow> rows = {
         {Window::WorldMap, "txtlong", clickOn(worldRun), lon, 0.005},
@@ -262,7 +261,7 @@ const std::vector<FieldRow> &Rows() {
         {Window::RasterMap, "TxtLatEnd", clickOn(exportOk), nullptr},
         {Window::RasterMap, "exportResolutionBox", clickOn(exportOk), nullptr},
         {Window::Settings, "txtMaxDist", clickOn(settingsOk), setting(&S::MaxDistance)},
-        {Window::Settings, "txtMaxStat", clickOn(settingsOk), stations},
+        {Window::Settings, "txtMaxStat", clickOn(settingsOk), setting(&S::MaxStations)},
         {Window::Settings, "txtPowExp", clickOn(settingsOk), setting(&S::IdwPower)},
         {Window::Settings, "txtMinDist", clickOn(settingsOk), setting(&S::MinDistance)},
         {Window::Settings, "txtShad", clickOn(settingsOk), setting(&S::ShadowCoef)},
@@ -285,7 +284,7 @@ const std::vector<FieldRow> &Rows() {
         {Window::Location, "txtElev", clickOn(locationOk), alt, 0.5},
         {Window::Location, "txtName", nullptr, nullptr},
         {Window::List, "txtMaxDist", Leave, setting(&S::MaxDistance), 0, true},
-        {Window::List, "txtMaxStat", Leave, stations, 0.5, true},
+        {Window::List, "txtMaxStat", Leave, setting(&S::MaxStations), 0.5, true},
         {Window::List, "txtPowExp", Leave, setting(&S::IdwPower), 0, true},
         {Window::List, "txtMinDist", Leave, setting(&S::MinDistance), 0, true},
         {Window::List, "txtShad", Leave, nullptr, 0, true},
