@@ -250,22 +250,18 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
     std::string crowd;
     for (int i = 0; i < 800000; ++i)
         crowd += "\"C\"\r\n" + std::to_string(-170 + i % 340) + "," + std::to_string(-80 + (i / 340) % 160) + "\r\n";
-    struct Row {
-        const char *file;
-        std::string text;
-    };
-    for (const Row &row : {Row{"Worad1.bna", zigzag}, Row{"WorldCap.bna", crowd}}) {
+    for (const bool boundaries : {true, false}) {
+        const char *file = boundaries ? "Worad1.bna" : "WorldCap.bna";
         writeBitmap();
         writeShapes();
-        writeText(row.file, row.text);
+        writeText(file, boundaries ? zigzag : crowd);
         messages.clear();
         WorldMapWindow &m = load();
         m.LoadBoundaries();
         m.LoadCapitals();
-        ASSERT_EQ(messages.size(), 1u) << row.file;
+        ASSERT_EQ(messages.size(), 1u) << file;
         EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / row.file).string()));
-        const bool boundaries = std::string(row.file) == "Worad1.bna";
+        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / file).string()));
         EXPECT_EQ(m.BoundaryShapes.empty(), boundaries);
         EXPECT_EQ(m.CapitalShapes.empty(), !boundaries);
         for (const bool again : {false, true}) {
@@ -279,11 +275,11 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
             }
             const QImage &s = m.surface();
             // Only the other file's overlay is on the map.
-            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << row.file;
-            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << row.file;
-            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << row.file;
+            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << file;
+            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << file;
+            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << file;
         }
-        EXPECT_EQ(messages.size(), 1u) << row.file;
+        EXPECT_EQ(messages.size(), 1u) << file;
     }
 }
 
