@@ -35,6 +35,7 @@
 #include "numfmt/numfmt_qt.h"
 #include "rastermap/fixture.h"
 #include "rastermap/raster_map_window.h"
+#include "rastermap/window_fixture.h"
 #include "shell/appstate.h"
 #include "shell/coordinate_dialog.h"
 #include "shell/dialogcommands.h"
@@ -47,6 +48,7 @@
 #include "support/datafolder.h"
 #include "support/hostilenumbers.h"
 #include "support/programstate.h"
+#include "support/typing.h"
 #include "worldmap/world_map_window.h"
 #include "worldmap/worldmap.h"
 
@@ -56,18 +58,9 @@ using namespace tavisol;
 
 enum class Window { WorldMap, RasterMap, Settings, Coordinates, Location, List, Grid };
 
-const char *WindowName(Window w) {
-    switch (w) {
-    case Window::WorldMap: return "WorldMap";
-    case Window::RasterMap: return "RasterMap";
-    case Window::Settings: return "Settings";
-    case Window::Coordinates: return "Coordinates";
-    case Window::Location: return "Location";
-    case Window::List: return "List";
-    case Window::Grid: return "Grid";
-    }
-    return "";
-}
+constexpr const char *kWindowNames[] = {"WorldMap", "RasterMap", "Settings", "Coordinates", "Location", "List", "Grid"};
+
+const char *WindowName(Window w) { return kWindowNames[static_cast<int>(w)]; }
 
 class NumberFields;
 
@@ -145,11 +138,7 @@ public:
             rastermap::RasterMapWindow *m = rastermap::RasterMapWindow::instance();
             m->resize(800, 600);
             m->onActivated();
-            m->TxtLonStart->setText(QStringLiteral("10"));
-            m->TxtLonEnd->setText(QStringLiteral("11"));
-            m->TxtLatStart->setText(QStringLiteral("50"));
-            m->TxtLatEnd->setText(QStringLiteral("49"));
-            m->exportResolutionBox->setEditText(QStringLiteral("0.5"));
+            rastermap::testing::TypeExportArea(*m, "10", "11", "50", "49");
             m->exportFrame->show();
             return m;
         }
@@ -253,10 +242,9 @@ const std::vector<FieldRow> &Rows() {
     const auto lon = [] { return static_cast<double>(appState().CurLongitude); };
     const auto lat = [] { return static_cast<double>(appState().CurLatitude); };
     const auto alt = [] { return static_cast<double>(appState().CurElevation); };
-    const auto setting = [](engine::Single engine::EngineSettings::*s) {
+    const auto setting = [](auto engine::EngineSettings::*s) {
         return [s] { return static_cast<double>(sharedSettings().*s); };
     };
-    const auto stations = [] { return static_cast<double>(sharedSettings().MaxStations); };
     using S = engine::EngineSettings;
     static const std::vector<FieldRow> rows = {
         {Window::WorldMap, "txtlong", clickOn(worldRun), lon, 0.005},
@@ -273,7 +261,7 @@ const std::vector<FieldRow> &Rows() {
         {Window::RasterMap, "TxtLatEnd", clickOn(exportOk), nullptr},
         {Window::RasterMap, "exportResolutionBox", clickOn(exportOk), nullptr},
         {Window::Settings, "txtMaxDist", clickOn(settingsOk), setting(&S::MaxDistance)},
-        {Window::Settings, "txtMaxStat", clickOn(settingsOk), stations},
+        {Window::Settings, "txtMaxStat", clickOn(settingsOk), setting(&S::MaxStations)},
         {Window::Settings, "txtPowExp", clickOn(settingsOk), setting(&S::IdwPower)},
         {Window::Settings, "txtMinDist", clickOn(settingsOk), setting(&S::MinDistance)},
         {Window::Settings, "txtShad", clickOn(settingsOk), setting(&S::ShadowCoef)},
@@ -296,7 +284,7 @@ const std::vector<FieldRow> &Rows() {
         {Window::Location, "txtElev", clickOn(locationOk), alt, 0.5},
         {Window::Location, "txtName", nullptr, nullptr},
         {Window::List, "txtMaxDist", Leave, setting(&S::MaxDistance), 0, true},
-        {Window::List, "txtMaxStat", Leave, stations, 0.5, true},
+        {Window::List, "txtMaxStat", Leave, setting(&S::MaxStations), 0.5, true},
         {Window::List, "txtPowExp", Leave, setting(&S::IdwPower), 0, true},
         {Window::List, "txtMinDist", Leave, setting(&S::MinDistance), 0, true},
         {Window::List, "txtShad", Leave, nullptr, 0, true},
@@ -324,7 +312,6 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
             continue;
         SCOPED_TRACE(hostile.text);
         QWidget *window = Open(row.window);
-        ASSERT_NE(window, nullptr);
         testsupport::Activate(window->window());
         // A map is the active child of the main window, as after a click on it.
         for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
@@ -346,19 +333,12 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         EXPECT_EQ(field->text(), QString());
         const InForce before = Snapshot();
         messages.clear();
-        std::vector<std::optional<double>> typed{std::nullopt};
-        const auto seen = QObject::connect(field, &QLineEdit::textChanged, [&typed](const QString &now) {
-            typed.push_back(testsupport::WholeNumber(now.toStdString()));
+        std::optional<double> last; // the last number the field held while typed
+        const auto seen = QObject::connect(field, &QLineEdit::textChanged, [&last](const QString &now) {
+            if (const auto v = testsupport::WholeNumber(now.toStdString()))
+                last = v;
         });
-        for (const char32_t c : QString::fromStdString(hostile.text).toUcs4()) {
-            const QString one = QString::fromUcs4(&c, 1);
-            const int key = c < 128 ? static_cast<int>(QChar(static_cast<char16_t>(c)).toUpper().unicode())
-                                    : static_cast<int>(Qt::Key_unknown);
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
-            QApplication::sendEvent(field, &release);
-        }
+        testsupport::Type(field, QString::fromStdString(hostile.text));
         QObject::disconnect(seen);
         // Keys that change nothing say nothing, whatever the text.
         const std::size_t said = messages.size();
@@ -412,10 +392,6 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         // While the box held no number the list window kept the last number
         // it held in force.
         if (row.eachChange && row.inForce) {
-            std::optional<double> last;
-            for (const auto &v : typed)
-                if (v)
-                    last = v;
             if (!last) {
                 EXPECT_TRUE(typedInForce == before);
             } else if (!expected) {
@@ -441,10 +417,9 @@ INSTANTIATE_TEST_SUITE_P(, NumberFields, ::testing::ValuesIn(Rows()), [](const a
 // the program holds no line edit outside them.
 TEST_F(NumberFields, EveryFieldOfEveryWindowHasARow) {
     std::vector<QWidget *> windows;
-    for (const Window w : {Window::WorldMap, Window::RasterMap, Window::Settings, Window::Coordinates,
-                           Window::Location, Window::List, Window::Grid}) {
+    for (std::size_t i = 0; i < std::size(kWindowNames); ++i) {
+        const auto w = static_cast<Window>(i);
         QWidget *window = Open(w);
-        ASSERT_NE(window, nullptr) << WindowName(w);
         windows.push_back(window);
         std::set<QString> rows;
         for (const FieldRow &r : Rows())

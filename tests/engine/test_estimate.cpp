@@ -322,38 +322,26 @@ TEST(FinishEstimate, NorthwardGradientDirection) {
 
 // A gradient between the axes points into its own quarter, in degrees from
 // north clockwise (0 to 360) and as its compass letters.
-struct DiagonalGradient {
-    const char *name;
-    double east, north; // the slopes per degree
-    float direction;
-    const char *compass;
-};
-
-void PrintTo(const DiagonalGradient &g, std::ostream *os) { *os << g.name; }
-
-class GradientQuarter : public ::testing::TestWithParam<DiagonalGradient> {};
-
-TEST_P(GradientQuarter, DirectionAndCompassText) {
-    const DiagonalGradient &g = GetParam();
-    EngineState state = MakeState(0, 10, 0);
-    state.AltCorrOn = 0;
-    std::vector<Station> stations;
-    for (auto [lon, lat] : {std::pair{11.0, 0.0}, {9.0, 0.0}, {10.0, 1.0}, {10.0, -1.0}, {12.0, 0.5}, {8.0, -0.5}})
-        stations.push_back({lat, lon, 0, Flat(10 + g.north * lat + g.east * (lon - 10))});
-    SetNeighbours(state, stations);
-    ASSERT_TRUE(EstimateLocation(state));
-    for (int e = 1; e <= 13; ++e) {
-        EXPECT_NEAR(state.CurResult.DirGrad[e], g.direction, 1e-2) << e;
-        EXPECT_EQ(state.CurResult.DirGradText[e], g.compass) << e;
+TEST(FinishEstimate, DiagonalGradientDirections) {
+    const struct {
+        double east, north; // the slopes per degree
+        float direction;
+        const char *compass;
+    } rows[] = {{2, 2, 45, "NE"}, {2, -2, 135, "SE"}, {-2, -2, 225, "SW"}, {-2, 2, 315, "NW"}};
+    for (const auto &g : rows) {
+        EngineState state = MakeState(0, 10, 0);
+        state.AltCorrOn = 0;
+        std::vector<Station> stations;
+        for (auto [lon, lat] : {std::pair{11.0, 0.0}, {9.0, 0.0}, {10.0, 1.0}, {10.0, -1.0}, {12.0, 0.5}, {8.0, -0.5}})
+            stations.push_back({lat, lon, 0, Flat(10 + g.north * lat + g.east * (lon - 10))});
+        SetNeighbours(state, stations);
+        ASSERT_TRUE(EstimateLocation(state)) << g.compass;
+        for (int e = 1; e <= 13; ++e) {
+            EXPECT_NEAR(state.CurResult.DirGrad[e], g.direction, 1e-2) << g.compass << " " << e;
+            EXPECT_EQ(state.CurResult.DirGradText[e], g.compass) << e;
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(, GradientQuarter,
-                         ::testing::Values(DiagonalGradient{"NorthEast", 2, 2, 45, "NE"},
-                                           DiagonalGradient{"SouthEast", 2, -2, 135, "SE"},
-                                           DiagonalGradient{"SouthWest", -2, -2, 225, "SW"},
-                                           DiagonalGradient{"NorthWest", -2, 2, 315, "NW"}),
-                         [](const ::testing::TestParamInfo<DiagonalGradient> &info) { return info.param.name; });
 
 TEST(EstimateLocation, NeighbourAtThePointTakesTheWholeWeightOffTheHitPath) {
     EngineState state = MakeState(45, 10, 100);

@@ -442,15 +442,12 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
         for (int j = 0; j <= 40; ++j)
             dots += "\"T\",1\r\n" + lon + "," + eighths(360 + 2 * j) + "\r\n";
     }
-    struct Row {
-        const char *file, *other;
-        const std::string &text, &otherText;
-    };
-    for (const auto &[file, other, text, otherText] :
-         {Row{"demo.bnd", "demo.cty", zigzag, dots}, Row{"demo.cty", "demo.bnd", crowd, lines}}) {
+    // The boundaries too heavy beside a grid of dots, then the towns beside a grid of lines.
+    for (const bool bnd : {true, false}) {
+        const std::string file = bnd ? "demo.bnd" : "demo.cty";
         WriteMaps();
-        folder.Write(("vistreldata/" + std::string(file)).c_str(), text);
-        folder.Write(("vistreldata/" + std::string(other)).c_str(), otherText);
+        folder.Write("vistreldata/demo.bnd", bnd ? zigzag : lines);
+        folder.Write("vistreldata/demo.cty", bnd ? dots : crowd);
         messages.clear();
         RasterMapWindow form;
         form.resize(800, 600);
@@ -467,7 +464,6 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
         EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((vistrel() / file).string()));
         // Switching the refused overlay off changes nothing; the other one is
         // on the picture.
-        const bool bnd = std::string(file) == "demo.bnd";
         const QImage drawn = form.mapView->surface().toImage();
         form.onToolButtonClicked(bnd ? 10 : 11);
         EXPECT_EQ(form.mapView->surface().toImage(), drawn) << file;

@@ -89,22 +89,14 @@ TEST(ChartRanges, PrecipitationAndWindChartsNeverGoBelowZero) {
 
 // Each variable of the charts of quantities that cannot be negative: an error
 // band below 0 leaves the axis at 0.
-class BandBelowZero : public ::testing::TestWithParam<std::pair<int, int>> {};
-
-TEST_P(BandBelowZero, TheAxisStartsAtZero) {
-    const auto [chart, variable] = GetParam();
-    LocationResults r;
-    SetMonths(r, variable, 1, 3);
-    EXPECT_EQ(ChartRangeOf(chart, r).min, 0);
-    EXPECT_EQ(DrawChart(chart, r, ChartRangeOf(chart, r), kPoint).min, 0);
+TEST(ChartRanges, ABandBelowZeroLeavesTheAxisAtZero) {
+    for (const auto &[chart, variable] : {std::pair{2, 3}, {2, 5}, {3, 6}, {3, 4}}) {
+        LocationResults r;
+        SetMonths(r, variable, 1, 3);
+        EXPECT_EQ(ChartRangeOf(chart, r).min, 0) << chart << " " << variable;
+        EXPECT_EQ(DrawChart(chart, r, ChartRangeOf(chart, r), kPoint).min, 0) << chart << " " << variable;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(, BandBelowZero,
-                         ::testing::Values(std::pair{2, 3}, std::pair{2, 5}, std::pair{3, 6}, std::pair{3, 4}),
-                         [](const ::testing::TestParamInfo<std::pair<int, int>> &info) {
-                             return "Chart" + std::to_string(info.param.first) + "Variable" +
-                                    std::to_string(info.param.second);
-                         });
 
 TEST(ChartDrawings, LabelsAxisAndMonthNumbers) {
     LocationResults r;

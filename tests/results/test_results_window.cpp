@@ -16,7 +16,6 @@
 #include <QTableWidget>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "engine/state.h"
@@ -329,29 +328,16 @@ TEST_F(ResultsWindowTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
             EXPECT_EQ(notice->isHidden(), maxDistance > 1);
         };
     };
-    struct Row {
-        const char *panel;
-        std::vector<std::pair<const char *, std::function<void()>>> states;
-    };
-    const std::vector<Row> rows = {
-        {"legend", {{"two lines", group(1)}, {"three lines", group(2)}, {"first group", group(0)}}},
-        {"notice",
-         {{"table", [this] { window->InnerStrip(1)->setCurrentIndex(1); }},
-          {"no neighbour", rerun(0.001F)},
-          {"neighbours again", rerun(1000)}}},
-    };
     window->resize(900, 600);
     window->show();
     ASSERT_TRUE(window->ShowData());
-    for (const Row &row : rows) {
-        testsupport::Placements placements(window.get());
-        placements.Check(std::string(row.panel) + ": at first");
-        for (const auto &[state, step] : row.states) {
-            step();
-            placements.Check(std::string(row.panel) + ": " + state);
-        }
-        EXPECT_GT(placements.count(), 10) << row.panel;
-    }
+    testsupport::ExpectNoControlMoves(
+        window.get(), "legend", {{"two lines", group(1)}, {"three lines", group(2)}, {"first group", group(0)}}, 10);
+    testsupport::ExpectNoControlMoves(window.get(), "notice",
+                                      {{"table", [this] { window->InnerStrip(1)->setCurrentIndex(1); }},
+                                       {"no neighbour", rerun(0.001F)},
+                                       {"neighbours again", rerun(1000)}},
+                                      10);
 }
 
 TEST_F(ResultsWindowTest, NewEstimateRedrawsTheSelectedPagesOfAllGroups) {

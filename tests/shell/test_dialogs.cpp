@@ -32,6 +32,7 @@
 #include "shell/savefiledialog.h"
 #include "shell/sharedsettings.h"
 #include "shell_fixture.h"
+#include "support/files.h"
 #include "support/realdialogs.h"
 #include "support/typing.h"
 #include "support/userlocale.h"
@@ -1070,26 +1071,22 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = QDir(dir.path()).filePath(QStringLiteral("run.Dat"));
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
+    testsupport::Put(file.toStdString(), "");
+    // The gate lets the first opening through and no other.
     struct Row {
         const char *typed;
         QMessageBox::StandardButton answer;
-        int gateOpens;     // openings the gate lets through
-        int gateAsked;     // openings asked about
+        int gateAsked; // openings asked about
         bool chosen;
-        const char *box;   // the one box names this, in the folder
+        const char *box; // the one box names this, in the folder
     };
     // A name ending in a folder separator names a folder, never the file beside it.
-    for (const Row &row : {Row{"run.Dat", QMessageBox::No, 1, 2, false, "run.Dat"},
-                           Row{"run.Dat", QMessageBox::Yes, 1, 1, true, "run.Dat"},
-                           Row{"run/", QMessageBox::Ok, 1, 2, false, "run"}}) {
+    for (const Row &row : {Row{"run.Dat", QMessageBox::No, 2, false, "run.Dat"},
+                           Row{"run.Dat", QMessageBox::Yes, 1, true, "run.Dat"},
+                           Row{"run/", QMessageBox::Ok, 2, false, "run"}}) {
         int asked = 0;
         const ModalDialogGate previous = SetModalDialogGate([&](const ModalDialogRequest &r) {
-            if (r.kind != "save dialog")
-                return true;
-            return ++asked <= row.gateOpens;
+            return r.kind != "save dialog" || ++asked <= 1;
         });
         std::vector<QString> boxes;
         int shown = 0;
@@ -1105,7 +1102,7 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
                 if (typedThisTime)
                     return;
                 typedThisTime = true;
-                if (++shown > row.gateOpens) {
+                if (++shown > 1) {
                     dialog->reject();  // opened without the gate's leave
                     return;
                 }
@@ -1123,7 +1120,7 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
         watch.stop();
         SetModalDialogGate(previous);
         EXPECT_EQ(asked, row.gateAsked);
-        EXPECT_EQ(shown, row.gateOpens);
+        EXPECT_EQ(shown, 1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].startsWith(QDir::toNativeSeparators(QDir(dir.path()).filePath(QString::fromLatin1(row.box))) +
                                         QLatin1Char(' ')))

@@ -5,43 +5,49 @@
 // are found from the library's own headers.
 
 #include <elf.h>
+#include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <cstddef>
-#include <optional>
 #include <string>
+
+#include "support/files.h"
 
 namespace tavisol::testsupport {
 
 enum class Damage { Missing, Empty, Text, InElfHeader, InProgramHeaders, InLoadSegment, InSectionHeaders, Count };
 
-inline const char *NameOf(Damage d) {
+// Every damage, as the rows of a parameterised test.
+inline auto EveryDamage() { return ::testing::Range(0, static_cast<int>(Damage::Count)); }
+
+inline std::string DamageName(const ::testing::TestParamInfo<int> &info) {
     constexpr const char *names[] = {"Missing",          "Empty",         "Text",           "InElfHeader",
                                      "InProgramHeaders", "InLoadSegment", "InSectionHeaders"};
     static_assert(std::size(names) == static_cast<std::size_t>(Damage::Count));
-    return names[static_cast<int>(d)];
+    return names[info.param];
 }
 
-// The bytes to stand in place of the library `whole`; nothing for Missing.
-inline std::optional<std::string> Damaged(const std::string &whole, Damage d) {
+// Puts what stands in for the library at `library` at `path`; nothing for Missing.
+inline void PutDamaged(const std::string &library, Damage d, const std::string &path) {
+    const std::string whole = Slurp(library);
     ElfW(Ehdr) h;
     std::memcpy(&h, whole.data(), sizeof h);
-    const auto at = [&](std::uint64_t n) { return whole.substr(0, n); };
+    std::string bytes;
     switch (d) {
     case Damage::Missing:
     case Damage::Count:
-        return std::nullopt;
+        return;
     case Damage::Empty:
-        return std::string();
+        break;
     case Damage::Text:
-        return std::string("not a library");
+        bytes = "not a library";
+        break;
     case Damage::InElfHeader:
-        return at(sizeof h / 2);
+        bytes = whole.substr(0, sizeof h / 2);
+        break;
     case Damage::InProgramHeaders:
-        return at(h.e_phoff + h.e_phnum * sizeof(ElfW(Phdr)) / 2);
+        bytes = whole.substr(0, h.e_phoff + h.e_phnum * sizeof(ElfW(Phdr)) / 2);
+        break;
     case Damage::InLoadSegment: {
         // Halfway into the last load segment: the pages the loader writes.
         ElfW(Phdr) last{};
@@ -51,23 +57,14 @@ inline std::optional<std::string> Damaged(const std::string &whole, Damage d) {
             if (p.p_type == PT_LOAD && p.p_filesz > 0)
                 last = p;
         }
-        return at(last.p_offset + last.p_filesz / 2);
+        bytes = whole.substr(0, last.p_offset + last.p_filesz / 2);
+        break;
     }
     case Damage::InSectionHeaders:
-        return at(h.e_shoff + h.e_shentsize);
+        bytes = whole.substr(0, h.e_shoff + h.e_shentsize);
+        break;
     }
-    return std::nullopt;
-}
-
-inline std::string ReadBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Puts what stands in for the library `whole` at `path`.
-inline void PutDamaged(const std::string &whole, Damage d, const std::string &path) {
-    if (const auto bytes = Damaged(whole, d))
-        std::ofstream(path, std::ios::binary) << *bytes;
+    Put(path, bytes);
 }
 
 } // namespace tavisol::testsupport

@@ -136,8 +136,7 @@ TEST_P(UnloadableLibrary, HelpCommandShowsTheLibrarysMessage) {
     const auto damage = static_cast<Damage>(GetParam());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("libvantrix.so"));
-    tavisol::testsupport::PutDamaged(tavisol::testsupport::ReadBytes(kRealLibrary.toStdString()), damage,
-                                     path.toStdString());
+    tavisol::testsupport::PutDamaged(kRealLibrary.toStdString(), damage, path.toStdString());
     vx::setLibraryPath(path);
     tavisol::testsupport::RealDialogs real;
     QString text;
@@ -163,10 +162,6 @@ TEST_P(UnloadableLibrary, HelpCommandShowsTheLibrarysMessage) {
     EXPECT_TRUE(vx::real48ToDouble(Real48Rec{}, &v, nullptr));
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnloadableLibrary,
-                         ::testing::Range(0, static_cast<int>(tavisol::testsupport::Damage::Count)),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return tavisol::testsupport::NameOf(static_cast<tavisol::testsupport::Damage>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(, UnloadableLibrary, tavisol::testsupport::EveryDamage(), tavisol::testsupport::DamageName);
 
 } // namespace

@@ -54,7 +54,7 @@ TEST_P(DamagedHelpControl, HelpRequestsReturnZeroWithoutAMessage) {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("libvantrix.so"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVISOL_BIN_DIR "/libvantrix.so"), copy));
-    tavisol::testsupport::PutDamaged(tavisol::testsupport::ReadBytes(TAVISOL_BIN_DIR "/libtavisolhelp.so"),
+    tavisol::testsupport::PutDamaged(TAVISOL_BIN_DIR "/libtavisolhelp.so",
                                      static_cast<tavisol::testsupport::Damage>(GetParam()),
                                      dir.filePath(QStringLiteral("libtavisolhelp.so")).toStdString());
     vx::setLibraryPath(copy);
@@ -66,10 +66,7 @@ TEST_P(DamagedHelpControl, HelpRequestsReturnZeroWithoutAMessage) {
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, DamagedHelpControl,
-                         ::testing::Range(0, static_cast<int>(tavisol::testsupport::Damage::Count)),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return tavisol::testsupport::NameOf(static_cast<tavisol::testsupport::Damage>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(, DamagedHelpControl, tavisol::testsupport::EveryDamage(),
+                         tavisol::testsupport::DamageName);
 
 } // namespace

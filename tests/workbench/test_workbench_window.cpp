@@ -524,23 +524,13 @@ TEST_F(WorkbenchWindowTest, ResultTablesKeepTheirFixedRowsAndWidths) {
     w->hide();
 }
 
-} // namespace
-} // namespace tavisol::workbench
-
-namespace tavisol::workbench {
-namespace {
-
-using testsupport::Placements;
-
-class SteadyWorkbenchTest : public WorkbenchWindowTest {};
-
 // Every panel whose content follows the estimate, driven through its states:
 // no control anywhere in the window moves.
-TEST_F(SteadyWorkbenchTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
-    sharedSettingsForTesting().MinDistance = 40;  // km: the nearest station is hit
-    using Step = std::function<void(WorkbenchWindow *)>;
-    const auto tick = [this](std::vector<int> ticked) {
-        return [this, ticked](WorkbenchWindow *w) {
+TEST_F(WorkbenchWindowTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
+    sharedSettingsForTesting().MinDistance = 40; // km: the nearest station is hit
+    WorkbenchWindow *w = nullptr;
+    const auto tick = [this, &w](std::vector<int> ticked) {
+        return [this, &w, ticked] {
             for (const bool on : {true, false})
                 for (int k = 1; k <= 12; ++k) {
                     auto *box = child<QCheckBox>(w, ("neighbourCheck" + std::to_string(k)).c_str());
@@ -550,20 +540,16 @@ TEST_F(SteadyWorkbenchTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
                 }
         };
     };
-    const auto rerun = [this](auto setting) {
-        return [this, setting](WorkbenchWindow *w) {
+    const auto rerun = [this, &w](auto setting) {
+        return [this, &w, setting] {
             setting(sharedSettingsForTesting());
             emit child<QComboBox>(w, "variableBox")->activated(1);
         };
     };
-    const auto tab = [this](const char *bar, int index) {
-        return [this, bar, index](WorkbenchWindow *w) { child<QTabBar>(w, bar)->setCurrentIndex(index); };
+    const auto tab = [this, &w](const char *bar, int index) {
+        return [this, &w, bar, index] { child<QTabBar>(w, bar)->setCurrentIndex(index); };
     };
-    struct Row {
-        const char *panel;
-        std::vector<std::pair<const char *, Step>> states;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<std::pair<const char *, testsupport::PanelStates>> panels = {
         {"Level of Confidence",
          {{"hit", tick({1, 2})}, {"few", tick({2, 3})}, {"levels", tick({2, 3, 4, 5, 6, 7})}, {"hit again", tick({1, 2, 3})}}},
         {"Actives",
@@ -576,17 +562,11 @@ TEST_F(SteadyWorkbenchTest, NoControlMovesWhilePanelsChangeWhatTheyShow) {
          {{"table of results", tab("pageTabs", 4)}, {"daily", tab("periodTabs", 2)}, {"graph", tab("pageTabs", 5)},
           {"map", tab("pageTabs", 3)}, {"neighbours", tab("pageTabs", 0)}}},
     };
-    for (const Row &row : rows) {
-        WorkbenchWindow *w = WorkbenchWindow::instance();
+    for (const auto &[panel, states] : panels) {
+        w = WorkbenchWindow::instance();
         w->resize(1000, 640);
         w->show();
-        Placements placements(w);
-        placements.Check(std::string(row.panel) + ": at first");
-        for (const auto &[state, step] : row.states) {
-            step(w);
-            placements.Check(std::string(row.panel) + ": " + state);
-        }
-        EXPECT_GT(placements.count(), 20) << row.panel;
+        testsupport::ExpectNoControlMoves(w, panel, states, 20);
         WorkbenchWindow::destroyInstance();
     }
 }

@@ -250,22 +250,18 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
     std::string crowd;
     for (int i = 0; i < 800000; ++i)
         crowd += "\"C\"\r\n" + std::to_string(-170 + i % 340) + "," + std::to_string(-80 + (i / 340) % 160) + "\r\n";
-    struct Row {
-        const char *file;
-        std::string text;
-    };
-    for (const Row &row : {Row{"Worad1.bna", zigzag}, Row{"WorldCap.bna", crowd}}) {
+    for (const bool boundaries : {true, false}) {
+        const char *file = boundaries ? "Worad1.bna" : "WorldCap.bna";
         writeBitmap();
         writeShapes();
-        writeText(row.file, row.text);
+        writeText(file, boundaries ? zigzag : crowd);
         messages.clear();
         WorldMapWindow &m = load();
         m.LoadBoundaries();
         m.LoadCapitals();
-        ASSERT_EQ(messages.size(), 1u) << row.file;
+        ASSERT_EQ(messages.size(), 1u) << file;
         EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / row.file).string()));
-        const bool boundaries = std::string(row.file) == "Worad1.bna";
+        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / file).string()));
         EXPECT_EQ(m.BoundaryShapes.empty(), boundaries);
         EXPECT_EQ(m.CapitalShapes.empty(), !boundaries);
         for (const bool again : {false, true}) {
@@ -279,11 +275,11 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
             }
             const QImage &s = m.surface();
             // Only the other file's overlay is on the map.
-            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << row.file;
-            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << row.file;
-            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << row.file;
+            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << file;
+            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << file;
+            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << file;
         }
-        EXPECT_EQ(messages.size(), 1u) << row.file;
+        EXPECT_EQ(messages.size(), 1u) << file;
     }
 }
 
@@ -291,32 +287,28 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
 // inside, crossing an edge, far outside and with huge ends.
 TEST(OverlayPlan, KeepsThePixelsOfTheLinesItCulls) {
     const int W = 200, H = 100;
-    struct Line {
-        double x1, y1, x2, y2;
-    };
-    const std::vector<Line> lines = {
+    const std::vector<QLineF> lines = {
         {10, 10, 190, 90}, {-50, 50, 250, 50}, {100, -1e6, 100, 1e6}, {-300, -300, -10, -10},
         {5, 95, 5, 95},    {0, 0, 199, 0},    {-1e6, 1e6, 1e6, -1e6}, {150.5, 20.25, 400, 20.25},
     };
     for (const int pen : {1, 3}) {
-        QImage whole(W, H, QImage::Format_RGB32), planned(W, H, QImage::Format_RGB32);
-        whole.fill(Qt::black);
-        planned.fill(Qt::black);
+        const auto paint = [&](const std::vector<QLineF> &drawn) {
+            QImage image(W, H, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            p.setPen(QPen(Qt::white, pen));
+            for (const QLineF &l : drawn)
+                p.drawLine(l);
+            p.end();
+            return image;
+        };
         worldmap::OverlayPlan plan(W, H, pen);
-        {
-            QPainter p(&whole);
-            p.setPen(QPen(Qt::white, pen));
-            for (const Line &l : lines) {
-                p.drawLine(QLineF(l.x1, l.y1, l.x2, l.y2));
-                plan.line(l.x1, l.y1, l.x2, l.y2);
-            }
-        }
-        {
-            QPainter p(&planned);
-            p.setPen(QPen(Qt::white, pen));
-            for (const worldmap::PixelLine &l : plan.lines())
-                p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
-        }
+        for (const QLineF &l : lines)
+            plan.line(l.x1(), l.y1(), l.x2(), l.y2());
+        std::vector<QLineF> kept;
+        for (const worldmap::PixelLine &l : plan.lines())
+            kept.emplace_back(l.X1, l.Y1, l.X2, l.Y2);
+        const QImage whole = paint(lines), planned = paint(kept);
         EXPECT_LT(plan.lines().size(), lines.size()) << pen;  // the line wholly outside is gone
         int differ = 0, lit = 0;
         for (int y = 0; y < H; ++y)
