@@ -922,8 +922,8 @@ void CheckFurrowinCatalogue(const LocationList &locations, const std::filesystem
         const std::string numbered = written.Distinct(own);
         written.Add(numbered);
         for (const std::string &name : {own, numbered}) {
-            const std::vector<std::filesystem::path> files = {catalogue, folder / (name + ".PEN"),
-                                                              folder / (name + ".CLI")};
+            std::vector<std::filesystem::path> files = exports::FurrowinLocationFiles(folder, name);
+            files.insert(files.begin(), catalogue);
             const std::optional<numfmt::FileSetFailure> same = numfmt::SameTarget(files);
             if (!same)
                 continue;
@@ -1072,11 +1072,18 @@ struct OtherRun {
 
 } // namespace
 
+namespace {
+
+// The formats written a variable at a time, with a run information file.
+bool PerVariable(int format) { return format == 2 || format == 5 || format == 6; }
+
+} // namespace
+
 std::vector<std::filesystem::path> OtherRunFiles(int format, const LocationList &locations,
                                                  const std::filesystem::path &outputFile,
                                                  const std::filesystem::path &infoFolder, const DateTime &now) {
     std::vector<std::filesystem::path> files;
-    if (format == 2 || format == 5 || format == 6)
+    if (PerVariable(format))
         files.push_back(InformationFile(infoFolder, BatchRunPrefix(now)));
     if (format != 7)
         return files;
@@ -1089,8 +1096,8 @@ std::vector<std::filesystem::path> OtherRunFiles(int format, const LocationList 
         const std::string numbered = written.Distinct(own);
         written.Add(numbered);
         for (const std::string &name : {own, numbered})
-            for (const char *extension : {".PEN", ".CLI"})
-                files.push_back(outputFile.parent_path() / (name + extension));
+            for (std::filesystem::path &file : exports::FurrowinLocationFiles(outputFile.parent_path(), name))
+                files.push_back(std::move(file));
     }
     return files;
 }
@@ -1098,7 +1105,7 @@ std::vector<std::filesystem::path> OtherRunFiles(int format, const LocationList 
 RunEnd RunOtherFormat(engine::EngineState &state, int format, const LocationList &locations,
                       const std::filesystem::path &outputFile, const std::filesystem::path &infoFolder,
                       const DateTime &now, RunHost &host) {
-    const bool perVariable = format == 2 || format == 5 || format == 6;
+    const bool perVariable = PerVariable(format);
     return FramedRun(locations, host, [&](const RunFrame &f, RunEnd &end) {
         const BatchChoices &start = f.start;
         const engine::Integer count = f.count;

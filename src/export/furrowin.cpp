@@ -78,6 +78,11 @@ constexpr std::size_t kLongestName = 255 - 4;
 
 }  // namespace
 
+std::vector<std::filesystem::path> FurrowinLocationFiles(const std::filesystem::path& folder,
+                                                         const std::string& fileName) {
+    return {folder / (fileName + ".PEN"), folder / (fileName + ".CLI")};
+}
+
 std::string FurrowinFileNames::Distinct(const std::string& name) const {
     if (!written_.count(Compared(name))) return name;
     for (int k = 2;; ++k) {

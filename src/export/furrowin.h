@@ -64,6 +64,10 @@ Single EffectiveRainfall(Single rainfall);
 // system cannot hold (\ / : * ? " < > | and control characters) and without
 // leading or trailing blanks.
 std::string FurrowinFileName(const std::string& locationName);
+// The .PEN and .CLI files of a location whose files are named `fileName`, in
+// `folder`.
+std::vector<std::filesystem::path> FurrowinLocationFiles(const std::filesystem::path& folder,
+                                                         const std::string& fileName);
 
 // Why the Furrowin files cannot be named after the location, "" when they
 // can: its file name is none (empty, "." or ".."), a device name of the

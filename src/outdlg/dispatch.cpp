@@ -257,8 +257,7 @@ std::string SavedMessage(const DispatchOutcome &outcome) {
 std::vector<std::filesystem::path> FilesBeside(const std::filesystem::path &file, const OutputRequest &request) {
     if (request.Format != FormatFurrowin)
         return {};
-    const std::string name = exports::FurrowinFileName(request.LocationName);
-    return {file.parent_path() / (name + ".PEN"), file.parent_path() / (name + ".CLI")};
+    return exports::FurrowinLocationFiles(file.parent_path(), exports::FurrowinFileName(request.LocationName));
 }
 
 DispatchOutcome SaveLocationResults(const std::filesystem::path &file, const results::LocationResults &stored,
