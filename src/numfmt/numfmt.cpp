@@ -623,12 +623,18 @@ std::optional<double> valWholeNumber(std::string_view text) {
     return convert(normal);
 }
 
-double valCommaAsPoint(std::string_view text) {
+namespace {
+std::string commasAsPoints(std::string_view text) {
     std::string copy(text);
     for (char& c : copy)
         if (c == ',') c = '.';
-    return val(copy);
+    return copy;
 }
+} // namespace
+
+double valCommaAsPoint(std::string_view text) { return val(commasAsPoints(text)); }
+
+std::optional<double> valTypedNumber(std::string_view text) { return valWholeNumber(commasAsPoints(text)); }
 
 std::optional<double> parseRegional(std::string_view text, const Locale& loc) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };

@@ -168,6 +168,9 @@ std::optional<double> valNumber(std::string_view text);
 std::optional<double> valWholeNumber(std::string_view text);
 // Val after every "," has been replaced by "." (the input fields' rule).
 double valCommaAsPoint(std::string_view text);
+// A typed field's number: valWholeNumber after every "," has been replaced by
+// "." ("12,5" is 12.5, "1 500,5" is 1500.5).
+std::optional<double> valTypedNumber(std::string_view text);
 // Reads text written in the locale's number form back (general, formatNumber,
 // formatMask output): blanks around, loc.minus or "-" or "+", digits with
 // optional group separators in the integer part, loc.decimal, optional

@@ -53,20 +53,12 @@ int DecimalsOf(const std::string &text) {
     return std::max(written, needed);
 }
 
-namespace {
-std::string CommasToPoints(std::string s) {
-    for (char &c : s)
-        if (c == ',') c = '.';
-    return s;
-}
-} // namespace
-
 // A box holding anything but one number reads as NaN, which no range takes.
 double RegionValue(const std::string &text) {
-    return numfmt::valWholeNumber(CommasToPoints(text)).value_or(std::numeric_limits<double>::quiet_NaN());
+    return numfmt::valTypedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
-bool IsNumeric(const std::string &text) { return numfmt::valWholeNumber(CommasToPoints(text)).has_value(); }
+bool IsNumeric(const std::string &text) { return numfmt::valTypedNumber(text).has_value(); }
 
 MapExtent ExtentOf(const Georeference &geo, int columns, int rows) {
     MapExtent x;

@@ -93,7 +93,7 @@ double ReadField(std::string_view text) {
 
 double ReadFieldAsTyped(std::string_view text) { return numfmt::val(text); }
 
-std::optional<double> ReadNumberField(std::string_view text) { return numfmt::valWholeNumber(CommasToPoints(text)); }
+std::optional<double> ReadNumberField(std::string_view text) { return numfmt::valTypedNumber(text); }
 
 bool BeginsANumber(std::string_view text) { return ReadNumberField(std::string(text) + "0").has_value(); }
 
