@@ -68,7 +68,8 @@ TEST(GridPlan, RefusesWhatWouldNeverEnd) {
 }
 
 // A box is never read up to its first stray character: the grid would lie
-// elsewhere than typed.
+// elsewhere than typed. An empty box holds no number either, but an empty
+// interval box gives no step.
 TEST(GridPlan, RefusesABoxHoldingMoreThanItsNumber) {
     const struct {
         std::string GridFields::*box;
@@ -80,6 +81,9 @@ TEST(GridPlan, RefusesABoxHoldingMoreThanItsNumber) {
         {&GridFields::LatMin, "4.0.", "The first latitude \"4.0.\" is no number."},
         {&GridFields::LatMax, "45,5,", "The last latitude \"45.5.\" is no number."},
         {&GridFields::LatStep, "5-", "The number of latitude intervals \"5-\" is no number."},
+        {&GridFields::LongMin, "", "The first longitude \"\" is no number."},
+        {&GridFields::LongStep, "", "The number of intervals must not be 0."},
+        {&GridFields::LatStep, "", "The number of intervals must not be 0."},
     };
     for (const auto &row : rows) {
         GridFields f;

@@ -489,6 +489,12 @@ TEST_F(OtherRun, FurrowinRunRefusesACatalogueLandingOnALocationsFile) {
              fs::create_symlink("rome.lst", folder / "South.PEN");
          },
          "the catalogue <c> would be the file South.PEN of location 2 (South)"},
+        {"aLinkThroughALinkedFolder", {{"North", "11", "46", "80"}, {"South", "11", "46", "80"}}, "rome.lst",
+         [](const fs::path &folder) {
+             fs::create_directory_symlink(".", folder / "here");
+             fs::create_symlink("here/South.CLI", folder / "rome.lst");
+         },
+         "the catalogue <c> would be the file South.CLI of location 2 (South)"},
         {"aLocationsTwoFilesLinked", {{"North", "11", "46", "80"}, {"South", "11", "46", "80"}}, "rome.lst",
          [](const fs::path &folder) { fs::create_symlink("South.PEN", folder / "South.CLI"); },
          "the files South.PEN and South.CLI of location 2 (South) would be one file"},
@@ -505,7 +511,7 @@ TEST_F(OtherRun, FurrowinRunRefusesACatalogueLandingOnALocationsFile) {
         if (row.prepare)
             row.prepare(folder.path());
         for (const auto &e : fs::directory_iterator(folder.path()))
-            before[e.path().filename()] = fs::exists(e.path()) ? testsupport::Slurp(e.path()) : "";
+            before[e.path().filename()] = fs::is_regular_file(e.path()) ? testsupport::Slurp(e.path()) : "";
         const fs::path catalogue = folder.path() / row.catalogue;
         list = row.list;
         rec.messages.clear();
@@ -523,7 +529,7 @@ TEST_F(OtherRun, FurrowinRunRefusesACatalogueLandingOnALocationsFile) {
         EXPECT_THAT(rec.messages, ElementsAre(ProcessingErrorMessage("No file was written: " + says))) << row.name;
         std::map<fs::path, std::string> after;
         for (const auto &e : fs::directory_iterator(folder.path()))
-            after[e.path().filename()] = fs::exists(e.path()) ? testsupport::Slurp(e.path()) : "";
+            after[e.path().filename()] = fs::is_regular_file(e.path()) ? testsupport::Slurp(e.path()) : "";
         EXPECT_EQ(after, before) << row.name;
     }
 }

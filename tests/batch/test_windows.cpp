@@ -727,14 +727,15 @@ TEST_F(BatchWindows, GridFillsTheListAndUnloads) {
     EXPECT_EQ(OpenGridDialog(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // A fresh dialog starts from the design texts; a zero count is refused.
+    // A fresh dialog starts from the design texts; an emptied count is refused.
     RunCommand(Command::LocationGrid);
     grid = OpenGridDialog();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->txtLongStep->text(), "10");
-    grid->txtLatStep->setText("0");
+    grid->txtLatStep->clear();
     grid->onOkClicked();
     ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "The number of intervals must not be 0.");
     EXPECT_EQ(list->locationCount(), 6);
 
     // 99 intervals from -10 to 30, typed key by key: the last column is there.

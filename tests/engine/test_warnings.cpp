@@ -98,32 +98,35 @@ TEST(SidakQuantile, StepsOfTheTable) {
     EXPECT_EQ(SidakQuantile(1, 0.99999f), 3.7119f);
 }
 
-// Twelve stations of known altitude, all 5 but June: eleven alternate 0 and
-// 1 and the twelfth is 10.
-std::vector<Station> StrangeJune() {
+// Twelve stations of known altitude, all 5 but in one month: eleven
+// alternate 0 and 1 and the twelfth is 10.
+std::vector<Station> StrangeIn(int month) {
     auto stations = Ring(12, {100, 200, 300});
     for (std::size_t i = 0; i < 12; ++i)
-        stations[i].values[5] = i == 11 ? 10 : static_cast<double>(i % 2);
+        stations[i].values[static_cast<std::size_t>(month - 1)] = i == 11 ? 10 : static_cast<double>(i % 2);
     return stations;
 }
 
 TEST(Warnings, StrangeDataExample) {
-    EngineState state = MakeState(45, 10, 200);
-    state.AltCorrOn = 0;
-    state.GradCorrOn = 0;
-    SetNeighbours(state, StrangeJune());
-    ASSERT_TRUE(EstimateLocation(state));
-    EstimateWarnings(state);
-    EXPECT_EQ(state.CurWarnings.Strange, True);
-    EXPECT_EQ(state.CurWarnings.StrangeMonth, 6);
-    EXPECT_EQ(state.CurWarnings.StrangeStation, 12);
+    // Whichever month holds them, the first and the last too.
+    for (const int month : {6, 1, 12}) {
+        EngineState state = MakeState(45, 10, 200);
+        state.AltCorrOn = 0;
+        state.GradCorrOn = 0;
+        SetNeighbours(state, StrangeIn(month));
+        ASSERT_TRUE(EstimateLocation(state));
+        EstimateWarnings(state);
+        EXPECT_EQ(state.CurWarnings.Strange, True) << month;
+        EXPECT_EQ(state.CurWarnings.StrangeMonth, month);
+        EXPECT_EQ(state.CurWarnings.StrangeStation, 12) << month;
+    }
 }
 
 TEST(Warnings, EarlierStrangeMonthWins) {
     EngineState state = MakeState(45, 10, 200);
     state.AltCorrOn = 0;
     state.GradCorrOn = 0;
-    auto stations = StrangeJune();
+    auto stations = StrangeIn(6);
     for (std::size_t i = 0; i < 12; ++i)
         stations[i].values[2] = i == 4 ? -20 : static_cast<double>(i % 2);
     SetNeighbours(state, stations);
@@ -149,7 +152,7 @@ TEST(Warnings, NineStationsWithAltitudeSkipTheStrangeTest) {
     EngineState state = MakeState(45, 10, 200);
     state.AltCorrOn = 0;
     state.GradCorrOn = 0;
-    auto stations = StrangeJune();
+    auto stations = StrangeIn(6);
     for (std::size_t i = 0; i < 3; ++i)
         stations[i].alt = 9999;
     SetNeighbours(state, stations);

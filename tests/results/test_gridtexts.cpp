@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 #include "fixture.h"
 #include "results/gridtexts.h"
 #include "support/celltexts.h"
@@ -70,7 +74,7 @@ TEST(GridLayoutText, GridsHaveTheirRowsColumnsAndLabels) {
 
 // ---- Results grids --------------------------------------------------------------------
 
-TEST(ResultsGridTexts, WindIsShownInKilometresPerHourWithNinetyPercentLimits) {
+TEST(ResultsGridTexts, WindInKilometresPerHourAndEveryVerticalGradientPerHundredMetres) {
     LocationResults r;
     SetActiveNeighbours(r, 6, 6);
     auto &res = r[6].Result;
@@ -92,6 +96,23 @@ TEST(ResultsGridTexts, WindIsShownInKilometresPerHourWithNinetyPercentLimits) {
         EXPECT_EQ(g.text(row, c), expected[static_cast<std::size_t>(c - 1)]) << "column " << c;
     // The decimal sign is the locale's.
     EXPECT_EQ(ResultsGrid(3, r, kComma).text(row, 1), "7,20");
+
+    // Every variable's vertical gradient is shown per 100 m, wherever its block is.
+    const std::map<int, std::pair<float, std::string>> perHundredMetres = {
+        {0, {-0.0065f, "-0.65"}}, {1, {-0.006f, "-0.60"}}, {2, {-0.0045f, "-0.45"}}, {3, {0.05f, "5.00"}},
+        {4, {-0.003f, "-0.30"}},  {5, {-0.02f, "-2.00"}},  {6, {0.001f, "0.36"}},    {7, {0.0004f, "0.04"}}};
+    std::set<int> shown;
+    for (int group = 1; group <= 3; ++group)
+        for (int block = 0; block < SectionCount(group); ++block) {
+            const int v = SectionVariable(group, block);
+            ASSERT_EQ(perHundredMetres.count(v), 1u) << v;
+            LocationResults one;
+            SetActiveNeighbours(one, v, 6);
+            one[v].Result.VertGrad[1] = perHundredMetres.at(v).first;
+            EXPECT_EQ(ResultsGrid(group, one, kPoint).text(ResultRow(block, 1), 6), perHundredMetres.at(v).second) << v;
+            shown.insert(v);
+        }
+    EXPECT_EQ(shown.size(), perHundredMetres.size());
 }
 
 TEST(ResultsGridTexts, AmountsAreFlooredAtZeroAfterTheLimitsAreWorkedOut) {
@@ -99,13 +120,16 @@ TEST(ResultsGridTexts, AmountsAreFlooredAtZeroAfterTheLimitsAreWorkedOut) {
     SetActiveNeighbours(r, 3, 6);
     r[3].Result.Best[1] = -0.3f;
     r[3].Result.StdErr[1] = 1.0f;
+    r[3].Result.Best[2] = -3.0f;  // both limits below 0
+    r[3].Result.StdErr[2] = 1.0f;
     // Sunshine keeps no upper limit here.
     SetActiveNeighbours(r, 7, 6);
     r[7].Result.Best[2] = 1.2f;
     const GridModel prec = ResultsGrid(2, r, kPoint);
     ExpectCellTexts(prec, {
         {ResultRow(0, 1), 1, "0.00"}, {ResultRow(0, 1), 2, "0.00"}, {ResultRow(0, 1), 3, "1.35"},  // -0.3 + 1.645
-        {ResultRow(0, 1), 4, "1.00"}});
+        {ResultRow(0, 1), 4, "1.00"}, {ResultRow(0, 2), 1, "0.00"}, {ResultRow(0, 2), 2, "0.00"},
+        {ResultRow(0, 2), 3, "0.00"}});
     EXPECT_EQ(ResultsGrid(3, r, kPoint).text(ResultRow(0, 2), 1), "1.20");
 
     // Temperatures keep their sign.
@@ -303,6 +327,11 @@ TEST(ObservationGridTexts, ValuesWeightsAndMeanRow) {
         for (int c = 1; c <= 14; ++c)
             EXPECT_EQ(g.text(24 + k, c), "") << k;
     ExpectCellTexts(g, {{45, 12, "4.00"}, {45, 1, "0.00"}, {45, 14, ""}});
+    // Twenty found: the twentieth has its row too.
+    SetActiveNeighbours(r, 6, 20);
+    n[20].Values[5] = 2.5f;
+    n[20].Weight = 0.05f;
+    ExpectCellTexts(ObservationGrid(3, r, kPoint), {{44, 5, "2.50"}, {44, 14, "0.0500"}});
     EXPECT_EQ(g.cell(45, 13).look, CellLook::Fixed);
     EXPECT_EQ(g.cell(45, 14).look, CellLook::Normal);
     EXPECT_EQ(g.cell(25, 5).align, CellAlign::Center);

@@ -36,7 +36,14 @@ TEST(NeighbourTables, RowsOfFoundNeighboursMeanRowAndEmptiedRest) {
     FillObservationGrid(s, En, obs);
     EXPECT_FALSE(station.Text(20, 1).empty());  // 20 neighbours: nothing emptied
 
+    // Longitudes 12.0 to 12.6, and station k's value in month m k + m + 0.25
+    // (both from 0): means of 12.30, 3.25 in January and 8.75 over the year.
     auto seven = StationsAround(0, 7);
+    for (std::size_t k = 0; k < seven.size(); ++k) {
+        seven[k].lon = 12.0 + 0.1 * static_cast<double>(k);
+        for (std::size_t m = 0; m < 12; ++m)
+            seven[k].values[m] = static_cast<double>(k + m) + 0.25;
+    }
     seven[2].alt = engine::Missing;
     SetNeighbours(s, seven);
     s.Neighbours[5].Direction = engine::Missing;
@@ -52,11 +59,10 @@ TEST(NeighbourTables, RowsOfFoundNeighboursMeanRowAndEmptiedRest) {
     EXPECT_EQ(station.Text(1, 8), "Italy");
     for (int c = 1; c < station.Cols(); ++c)
         EXPECT_EQ(station.At(21, c).look, CellLook::Fixed) << c;
-    EXPECT_EQ(station.Text(21, 1), numfmt::formatMask(s.NeighbourSummary().Longitude, "###0.00", En));
+    EXPECT_EQ(station.Text(21, 1), "12.30");
     ExpectCellTexts(obs, {
-        {1, 1, numfmt::formatMask(s.Neighbours[1].Values[1], "###0.00", En)},
-        {1, 14, numfmt::formatMask(s.Neighbours[1].Weight, "0.0000", En)},
-        {21, 13, numfmt::formatMask(s.NeighbourSummary().Values[13], "###0.00", En)}, {21, 14, ""}});
+        {1, 1, "0.25"}, {1, 13, "5.75"}, {1, 14, "0.1429"},  // a seventh of the weight each
+        {21, 1, "3.25"}, {21, 13, "8.75"}, {21, 14, ""}});
     EXPECT_EQ(obs.At(21, 14).look, CellLook::Fixed);
 }
 
@@ -114,7 +120,9 @@ EngineState ResultState(int variable, int n) {
         s.CurResult.AbsGrad[i] = 0.6f;
         s.CurResult.ExplVar[i] = 0.8f;
     }
+    // A year's wave, 12 + 10 sin(2 pi t): days and dekads differ along the year.
     s.CurResult.Harmonics[13] = 12;
+    s.CurResult.Harmonics[1] = 10;
     return s;
 }
 
@@ -135,15 +143,25 @@ TEST(ResultTables, BandErrorsAndGradientsByCounts) {
         {14, 0, "Mean"}, {14, 1, "23.00"}});
     EXPECT_EQ(g.Results.At(14, 1).look, CellLook::Fixed);
     EXPECT_EQ(g.Results.At(5, 1).look, CellLook::Normal);
-    EXPECT_EQ(g.Dekad.Text(2, 2), "8.71");
-    EXPECT_EQ(g.Day.Text(2, 3), "15.29");
+    // The days average the wave over their span, the limits 1.645 x 2 away:
+    // 12.09 on 1 January, 11.91 on 31 December, 2.00 on day 274, 22.00 on
+    // day 92; the first dekad 12.86.
+    EXPECT_EQ(g.Dekad.Text(2, 2), "9.57");
+    ExpectCellTexts(g.Day, {
+        {2, 1, "12.09"}, {2, 2, "8.80"}, {2, 3, "15.38"}, {366, 1, "11.91"}, {366, 3, "15.20"}, {367, 1, "12.00"},
+        {368, 0, "Min: 274"}, {368, 1, "2.00"}, {369, 0, "Max: 92"}, {369, 1, "22.00"}});
+    // Thresholds from the lowest low to the highest high; a day at a
+    // threshold counts in every column.
+    ExpectCellTexts(g.Thres, {
+        {2, 0, "-1.29"}, {2, 1, "365"}, {2, 2, "365"}, {2, 3, "365"}, {27, 0, "5.36"}, {27, 1, "267"},
+        {27, 2, "222"}, {27, 3, "352"}, {102, 0, "25.29"}, {102, 1, "0"}, {102, 2, "0"}, {102, 3, "1"}});
 
     // No level: no band anywhere, thresholds over the best values.
     Fill(s, 0, g, series);
     ExpectCellTexts(g.Results, {{2, 2, ""}, {2, 3, ""}, {2, 4, "2.00"}});
     EXPECT_EQ(g.Dekad.Text(38, 3), "");
     EXPECT_EQ(g.Day.Text(100, 2), "");
-    ExpectCellTexts(g.Thres, {{2, 0, "12.00"}, {2, 1, "365"}, {2, 2, ""}});
+    ExpectCellTexts(g.Thres, {{2, 0, "2.00"}, {2, 1, "365"}, {2, 2, ""}});
 
     // A hit with 8 active: errors gone, gradients stay, band gone.
     s.CurWarnings.Hit = engine::True;
@@ -156,9 +174,7 @@ TEST(ResultTables, BandErrorsAndGradientsByCounts) {
     EngineState five = ResultState(0, 5);
     Fill(five, 1.645f, g, series);
     ExpectCellTexts(g.Results, {{2, 2, ""}, {2, 4, ""}, {2, 8, ""}, {2, 6, "-0.65"}});
-    ExpectCellTexts(g.Thres, {
-        {2, 0, numfmt::formatNumber(series.SortedDaily.low[1], 2, En)},
-        {102, 0, numfmt::formatNumber(series.SortedDaily.high[365], 2, En)}, {2, 1, "365"}, {2, 2, ""}});
+    ExpectCellTexts(g.Thres, {{2, 0, "-1.29"}, {102, 0, "25.29"}, {2, 1, "365"}, {2, 2, ""}});
 
     // Fewer than 3 with an altitude: no vertical gradient, no explained variance.
     EngineState two = ResultState(0, 8);
@@ -211,7 +227,7 @@ TEST(ResultTables, DailyLabelsMeanAndEarliestExtremes) {
     FillResultGrids(s, 0, series, En, g);
     ExpectCellTexts(g.Day, {
         {2, 0, "1.1 (1)"}, {368, 0, "Min: 15"}, {369, 0, "Max: 100"}, {368, 1, "1.00"}, {367, 0, "Mean"},
-        {367, 1, numfmt::formatMask((5.0f * 361 + 20) / 365, "###0.00", En)}});
+        {367, 1, "5.00"}});  // (361 x 5 + 1 + 1 + 9 + 9) / 365
     EXPECT_EQ(g.Day.At(367, 1).look, CellLook::Fixed);
     EXPECT_EQ(g.Day.At(100, 0).look, CellLook::Fixed);
     EXPECT_EQ(g.Day.At(100, 1).look, CellLook::Normal);

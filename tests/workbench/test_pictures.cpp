@@ -355,17 +355,26 @@ TEST(AltitudePlotDrawing, MonthStepsLabelsAndTexts) {
 }
 
 // The five labels under the value axis run evenly from its bottom to its top,
-// from 0 or, for temperatures, from below 0.
+// from 0 or, for temperatures, from below 0; the value of one month alone,
+// the first's or the last's, reaches as far.
 TEST(AltitudePlotDrawing, ValueLabelsSpanTheAxisEvenly) {
     struct Row {
         int variable;
         double low, high;  // the neighbours' values
         std::vector<std::string> labels;
+        int highIn = 0;    // the one month of the high value; 0: every month
     };
     for (const Row &row : {Row{3, 12, 37, {".00", "10.00", "20.00", "30.00", "40.00"}},
-                           Row{0, -3, 28.7, {"-4.00", "7.00", "18.00", "29.00", "40.00"}}}) {
+                           Row{0, -3, 28.7, {"-4.00", "7.00", "18.00", "29.00", "40.00"}},
+                           Row{3, 12, 37, {".00", "10.00", "20.00", "30.00", "40.00"}, 12},
+                           Row{0, -3, 28.7, {"-4.00", "7.00", "18.00", "29.00", "40.00"}, 1}}) {
         EngineState s = MakeState(row.variable, 0, 0, 100);
-        SetNeighbours(s, {At(1, 1, 150, row.low), At(2, 2, 400, row.high)});
+        Station high = At(2, 2, 400, row.high);
+        if (row.highIn != 0) {
+            high.values.assign(12, row.low);
+            high.values[static_cast<std::size_t>(row.highIn - 1)] = row.high;
+        }
+        SetNeighbours(s, {At(1, 1, 150, row.low), high});
         const PlotAxis alt = ScaleAltitudeAxis(s), val = ScaleValueAxis(s);
         Drawing plot;
         AltitudeRegression r;
@@ -379,7 +388,7 @@ TEST(AltitudePlotDrawing, ValueLabelsSpanTheAxisEvenly) {
         std::vector<std::string> labels;
         for (const auto &u : under)
             labels.push_back(u.second);
-        EXPECT_EQ(labels, row.labels) << row.variable;
+        EXPECT_EQ(labels, row.labels) << row.variable << " " << row.highIn;
     }
 }
 

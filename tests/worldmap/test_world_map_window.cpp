@@ -193,11 +193,16 @@ TEST_F(WorldMapTest, MissingFilesAreReportedAndTheWindowStillWorks) {
 TEST_F(WorldMapTest, OverlaysAreDrawnOnTheSurfaceAndShownAtEnlargingLevelsOnly) {
     writeBitmap();
     writeShapes();
+    // Besides the line along 80 N, one sloping down to the right from 150 W
+    // 80 N to 140 W 70 N ((120, 40) to (160, 80)) and one along the bitmap's
+    // last row, 89.75 S.
+    writeText("Worad1.bna", "\"Line\",\"L\",2\r\n-170,80\r\n-160,80\r\n\"Slope\",\"S\",2\r\n-150,80\r\n-140,70\r\n"
+                            "\"Bottom\",\"B\",2\r\n-170,-89.75\r\n-160,-89.75\r\n");
     WorldMapWindow &m = load();
     m.LoadBoundaries();
     m.LoadCapitals();
     ASSERT_TRUE(messages.empty());
-    ASSERT_EQ(m.BoundaryShapes.size(), 1u);
+    ASSERT_EQ(m.BoundaryShapes.size(), 3u);
     EXPECT_EQ(m.BoundaryShapes.name(0), "\"Line\"");
     ASSERT_EQ(m.CapitalShapes.size(), 1u);
 
@@ -207,8 +212,12 @@ TEST_F(WorldMapTest, OverlaysAreDrawnOnTheSurfaceAndShownAtEnlargingLevelsOnly) 
     m.DrawCapitals();
     m.DrawSelectedPoint();
     const QImage &s = m.surface();
-    EXPECT_EQ(s.pixel(60, 40), White);
-    EXPECT_NE(s.pixel(60, 41), White);
+    // A pixel of each boundary, and one beside it that stays the bitmap's.
+    for (const auto &[on, off] : {std::pair{QPoint(60, 40), QPoint(60, 41)}, {QPoint(130, 50), QPoint(150, 50)},
+                                  {QPoint(60, 719), QPoint(60, 718)}}) {
+        EXPECT_EQ(s.pixel(on), White) << on.x() << "," << on.y();
+        EXPECT_EQ(decode(s.pixel(off)), off);
+    }
     EXPECT_EQ(s.pixel(760, 320), Black);
     EXPECT_EQ(s.pixel(762, 320), Black);
     EXPECT_NE(s.pixel(765, 320), Black);
@@ -317,8 +326,9 @@ TEST(OverlayPlan, KeepsThePixelsOfTheLinesItCulls) {
                 lit += whole.pixel(x, y) != qRgb(0, 0, 0);
             }
         EXPECT_GT(lit, 500) << pen;
-        // A pixel or two where a clipped end is rounded.
-        EXPECT_LE(differ, 4 * pen) << pen;
+        // Each clipped end lies beyond the reach of the pen, outside the
+        // picture: not a pixel differs, on any edge.
+        EXPECT_EQ(differ, 0) << pen;
         EXPECT_LE(plan.ink(), static_cast<std::uint64_t>(lit) * 2) << pen;
     }
 }
