@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,8 +88,12 @@ struct Landing {
 
 } // namespace
 
-std::string FileWriteFailure::reason() const {
-    return detail.empty() ? std::generic_category().message(error) : detail;
+std::string FileWriteFailure::reason() const { return detail.empty() ? SystemErrorText(error) : detail; }
+
+std::string SystemErrorText(int error) {
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (english == locale_t{}) return "error " + std::to_string(error);
+    return ::strerror_l(error, english);
 }
 
 std::optional<FileSetFailure> SameTarget(const std::vector<std::filesystem::path> &files) {

@@ -24,9 +24,14 @@ struct FileWriteFailure {
     // Set where the system gives no reason of its own (two files of a set
     // aimed at one file); reason() then tells it.
     std::string detail = {};
-    // The system's reason, e.g. "Permission denied".
+    // The system's reason, e.g. "Permission denied" (SystemErrorText).
     std::string reason() const;
 };
+
+// The system's reason for an error number in the C library's own English,
+// whatever the user's locale: the messages around it are English, and the
+// Windows-1252 files it is noted in carry few of its translations.
+std::string SystemErrorText(int error);
 
 // Which file of a set could not be written, and why.
 struct FileSetFailure {

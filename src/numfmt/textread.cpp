@@ -44,7 +44,7 @@ void appendVisible(std::string &out, char32_t cp) {
 std::string notFound(const std::filesystem::path &path) { return "File not found: " + path.string(); }
 
 std::string failure(const char *what, const std::filesystem::path &path, int err) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+    return std::string(what) + " " + path.string() + ": " + SystemErrorText(err);
 }
 
 // Opens a regular file for reading and gives its size, or says why it cannot

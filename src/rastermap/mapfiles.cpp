@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/data_files.h"
+#include "numfmt/bytefile.h"
 #include "numfmt/numfmt.h"
 #include "numfmt/textread.h"
 #include "rastermap/rastererror.h"
@@ -89,7 +90,7 @@ std::vector<std::string> ListRasterMaps(const fs::path &folder) {
         return names;
     fs::directory_iterator it(folder, ec);
     if (ec)
-        throw RasterError("Cannot read the folder " + folder.string() + ": " + ec.message());
+        throw RasterError("Cannot read the folder " + folder.string() + ": " + numfmt::SystemErrorText(ec.value()));
     for (const fs::directory_entry &entry : it) {
         const std::string file = entry.path().filename().string();
         if (!HasImageExtension(entry.path()) || !entry.is_regular_file(ec)) continue;

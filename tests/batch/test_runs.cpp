@@ -227,7 +227,8 @@ TEST_F(BatchRun, FailuresAreReportedAndNothingStarts) {
 
 // A file that fills up is noticed some lines later, when they are handed
 // over; the run information file names the first location whose lines the
-// file lacks, whatever the number of workers.
+// file lacks, whatever the number of workers, and why in the C library's
+// English, which the file's code page carries whatever the user's locale.
 TEST_F(BatchRun, FailureNoteNamesTheFirstLocationLost) {
     rec.choices.Outputs[static_cast<int>(Output::Best)] = true;
     rec.choices.Variables = {};
@@ -262,7 +263,7 @@ TEST_F(BatchRun, FailureNoteNamesTheFirstLocationLost) {
             EXPECT_EQ(std::filesystem::file_size(file), earlier.size() + line) << file << workers;
             EXPECT_THAT(ReadLines(File("_INFORMATION.tvs")).back(),
                         StartsWith("Run stopped by an error in _Tmax at location 2 of 6 (Lon : 11.00 Lat : 46.00 "
-                                   "Alt : 80): Cannot write file '" + file.string() + "': " + std::string(std::strerror(EFBIG))))
+                                   "Alt : 80): Cannot write file '" + file.string() + "': File too large"))
                 << file << workers;
         }
 }
@@ -277,7 +278,7 @@ TEST_F(BatchRun, AppendingIntoAPipeOrDeviceIsRefused) {
         rec.messages.clear();
         EXPECT_EQ(Own(), RunEnd::Failed);
         EXPECT_THAT(rec.messages, ElementsAre(ProcessingErrorMessage("Cannot open file '" + File(file).string() +
-                                                                     "': " + std::string(std::strerror(EOPNOTSUPP)))));
+                                                                     "': Operation not supported")));
         std::filesystem::remove(File(file));
     }
 }

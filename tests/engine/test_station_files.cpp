@@ -281,7 +281,7 @@ TEST(LoadStationFile, AFileThatCannotBeReadSaysWhy) {
         FAIL() << "no failure";
     } catch (const EngineError &e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot open the file " + (folder.path() / "min.txt").string() + ": " + std::string(std::strerror(EACCES)));
+                  "Cannot open the file " + (folder.path() / "min.txt").string() + ": Permission denied");
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(TextFileTest, ReadOnlyFileIsRefusedAndKept) {
     for (auto mode : {nf::TextFileWriter::Mode::Replace, nf::TextFileWriter::Mode::Append}) {
         nf::TextFileWriter w(p, mode);
         EXPECT_TRUE(w.failed());
-        EXPECT_EQ(w.error(), "Cannot open file '" + p.string() + "': " + std::string(std::strerror(EACCES)));
+        EXPECT_EQ(w.error(), "Cannot open file '" + p.string() + "': Permission denied");
         w.writeLine("new");
         EXPECT_FALSE(w.commit());
     }
@@ -252,7 +252,7 @@ TEST_F(TextFileTest, MissingFolderIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(w.isOpen());
     EXPECT_TRUE(w.failed());
     EXPECT_NE(w.error().find("file.tvs"), std::string::npos);
-    EXPECT_NE(w.error().find(std::string(std::strerror(ENOENT))), std::string::npos);
+    EXPECT_NE(w.error().find("No such file or directory"), std::string::npos);
     w.writeLine("ignored");
     EXPECT_FALSE(w.commit());
     EXPECT_THROW(w.commitOrThrow(), nf::TextFileError);
@@ -282,7 +282,7 @@ TEST_F(TextFileTest, ReadOnlyFolderIsReported) {
     fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
     nf::TextFileWriter w(ro / "x.tvs");
     EXPECT_TRUE(w.failed());
-    EXPECT_NE(w.error().find(std::string(std::strerror(EACCES))), std::string::npos);
+    EXPECT_NE(w.error().find("Permission denied"), std::string::npos);
 }
 
 // Neither mode writes into a pipe or a device, nor waits on a pipe.
@@ -296,7 +296,7 @@ TEST_F(TextFileTest, PipesAndDevicesAreRefusedInBothModes) {
             nf::TextFileWriter w(p, mode);
             w.writeLine("data");
             EXPECT_FALSE(w.commit()) << p;
-            EXPECT_EQ(w.error(), "Cannot open file '" + p.string() + "': " + std::string(std::strerror(EOPNOTSUPP)));
+            EXPECT_EQ(w.error(), "Cannot open file '" + p.string() + "': Operation not supported");
         }
     }
     EXPECT_TRUE(fs::is_fifo(pipe));
@@ -398,7 +398,7 @@ TEST_F(ByteFileTest, FailuresNameTheStepAndTheSystemsReasonAndLeaveNothing) {
     const auto refused = nf::WriteWholeFile(locked, {"x"});
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->step, Step::Open);
-    EXPECT_EQ(refused->reason(), std::string(std::strerror(EACCES)));
+    EXPECT_EQ(refused->reason(), "Permission denied");
     EXPECT_EQ(Slurp(locked), "kept");
 
     const auto missing = nf::WriteWholeFile(dir_ / "no" / "x", {"x"});

@@ -92,7 +92,7 @@ TEST(ReadWholeFile, SaysWhatHappened) {
     if (::geteuid() != 0) { // root reads every file
         const auto denied = ReadWholeFile(dir / "a.txt", 9, bytes, "");
         ASSERT_TRUE(denied);
-        EXPECT_EQ(*denied, "Cannot open the file " + (dir / "a.txt").string() + ": " + std::string(std::strerror(EACCES)));
+        EXPECT_EQ(*denied, "Cannot open the file " + (dir / "a.txt").string() + ": Permission denied");
     }
     std::filesystem::remove_all(dir);
 }

@@ -432,7 +432,7 @@ TEST_F(OutputDialogs, ReadOnlyFileIsRefusedAndAPrivateOneStaysPrivate) {
     d.onSaveClicked();
     EXPECT_FALSE(Saved());
     ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0].text, "Cannot open file '" + locked.string() + "': " + std::string(std::strerror(EACCES)));
+    EXPECT_EQ(messages[0].text, "Cannot open file '" + locked.string() + "': Permission denied");
     EXPECT_EQ(Slurp(locked), "kept\r\n");
 
     messages.clear();

@@ -117,7 +117,7 @@ TEST_F(RasterFormat, WriteIntoMissingFolderFailsWithTheReasonAndWithoutFile) {
         WriteRasterImage(folder.path() / "no" / "x.img", ImageHeader{}, {});
         ADD_FAILURE() << "no error";
     } catch (const RasterError &e) {
-        EXPECT_NE(std::string(e.what()).find("x.img: " + std::string(std::strerror(ENOENT))), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("x.img: No such file or directory"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no"));
 }
@@ -133,7 +133,7 @@ TEST_F(RasterFormat, ReadOnlyImageIsRefusedAndAPrivateOneStaysPrivate) {
         WriteRasterImage(locked, testing::MakeHeader(1, 1, 1, 1, 1, 1, 1, 1), {4});
         ADD_FAILURE() << "no error";
     } catch (const RasterError &e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write the file " + locked.string() + ": " + std::string(std::strerror(EACCES)) + ".");
+        EXPECT_EQ(std::string(e.what()), "Cannot write the file " + locked.string() + ": Permission denied.");
     }
     EXPECT_EQ(fs::file_size(locked), 3u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);

@@ -637,9 +637,9 @@ TEST_F(RasterExport, FileOfTheSetThatCannotBeWrittenLeavesEveryFileAsItWasAndIsA
         // A folder where a file of the set goes is said before anything is asked.
         EXPECT_EQ(texts()[0], QString::fromStdString(
                                   row.error == EISDIR ? legend.string() + " is a folder.\nChoose another name."
-                                                      : "Cannot write the file " + legend.string() + ": " +
-                                                            std::generic_category().message(row.error) +
-                                                            ".\nChoose another name, or Cancel to end without saving."));
+                                                      : "Cannot write the file " + legend.string() +
+                                                            ": Permission denied.\nChoose another name, or Cancel "
+                                                            "to end without saving."));
         EXPECT_EQ(dialogs, 2) << row.error;
         EXPECT_EQ(messages.size(), row.then ? 2u : 1u) << row.error;
         if (row.then) {
@@ -671,7 +671,7 @@ TEST_F(RasterExport, ACopyOfTheMapsShapesThatCannotBeMadeIsNamedAndTheImageSaved
              Row{"capitals were not copied to out.cty", "demo.cty",
                  [&] { fs::resize_file(capitals, std::uintmax_t{1} << 30); }, [] {}},
              // A full disk: the long boundaries do not fit.
-             Row{"boundaries were not copied to out.bnd", std::generic_category().message(EFBIG),
+             Row{"boundaries were not copied to out.bnd", "File too large",
                  [&] {
                      folder.Write("vistreldata/demo.bnd", "\"Line\",1\r\n" + std::string(65536, ' '));
                      ::signal(SIGXFSZ, SIG_IGN);
