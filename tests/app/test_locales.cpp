@@ -225,7 +225,10 @@ public:
         const batch::LocationList list = {batch::GridEntry(13.5F, 42.1F, 120, user),
                                           batch::GridEntry(12.75F, 41.85F, -20, user),
                                           {"Rome \"centre, west\"", numfmt::general(12.5F, user),
-                                           numfmt::general(41.9F, user), "21"}};
+                                           numfmt::general(41.9F, user), "21"},
+                                          // Typed in decomposed form: written as it shows, nothing said.
+                                          {"Cafe\u0301 Tivoli", numfmt::general(12.8F, user),
+                                           numfmt::general(41.96F, user), "230"}};
         batch::BatchChoices choices;
         choices.Variables = {true, false, false, true, false, false, false, true};
         for (int o = 0; o < batch::OutputCount; ++o)
