@@ -86,6 +86,12 @@ struct Landing {
 
 } // namespace
 
+std::filesystem::path WrittenFile(const std::filesystem::path &path) {
+    std::filesystem::path written = path;
+    FinalTarget(written);
+    return written.lexically_normal();
+}
+
 std::string FileWriteFailure::reason() const {
     return detail.empty() ? std::generic_category().message(error) : detail;
 }
