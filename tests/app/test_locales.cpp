@@ -729,10 +729,11 @@ class EverySave : public ::testing::TestWithParam<SaveRow> {};
 
 // Each save driven through the program's save path, in every format each
 // place offers: where it meets files it would write, one question names each
-// of them and no other; No leaves every file byte for byte, Yes replaces
-// exactly those named. A folder of the name or a name typed with a separator
-// at its end writes nothing; letter-case twins stay as they are. Each format
-// the menu offers has its row in every place.
+// of them and no other, a link with the file it leads to; No leaves every
+// file byte for byte, Yes replaces exactly those named. A folder of the name
+// or a name typed with a folder part at its end writes nothing and says there
+// is no such folder; letter-case twins stay as they are. Each format the menu
+// offers has its row in every place.
 TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     const SaveRow row = GetParam();
     const testsupport::TempFolder work("saves");
