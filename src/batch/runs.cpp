@@ -35,14 +35,14 @@ bool Say(const RunHost &host, const Message &m) {
 // The one question before a run's first location: every existing file it
 // would replace that the user was not asked about yet. False: No.
 bool ReplacingAsked(const RunHost &host, const std::vector<std::filesystem::path> &files) {
-    std::vector<std::string> existing;
+    std::vector<std::filesystem::path> existing;
     for (const std::filesystem::path &file : files) {
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) ||
             std::find(host.AlreadyAsked.begin(), host.AlreadyAsked.end(), file) != host.AlreadyAsked.end())
             continue;
-        if (std::find(existing.begin(), existing.end(), file.string()) == existing.end())
-            existing.push_back(file.string());
+        if (std::find(existing.begin(), existing.end(), file) == existing.end())
+            existing.push_back(file);
     }
     return existing.empty() || Say(host, ReplaceQuestion(existing));
 }

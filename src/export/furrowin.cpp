@@ -44,7 +44,7 @@ FurrowinTable Table(const LocationExport& in, Format format, const std::string& 
 std::string FurrowinFileName(const std::string& locationName) {
     std::string name;
     bool dropped = false;
-    for (const char c : locationName) {
+    for (const char c : numfmt::composedUtf8(locationName)) {
         if (static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
             dropped = true;
             continue;
@@ -237,7 +237,7 @@ numfmt::ChangedNames Furrowin(const std::filesystem::path& catalogueFile, const 
     changed.merge(cli.changedNames());
     // The location's files without what file names cannot hold, or numbered
     // after a name the run has written already.
-    if (f.FileName != input.LocationName) changed.add(input.LocationName, f.FileName);
+    if (f.FileName != numfmt::composedUtf8(input.LocationName)) changed.add(input.LocationName, f.FileName);
     return changed;
 }
 

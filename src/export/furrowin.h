@@ -60,9 +60,9 @@ FurrowinTable FurrowinPrintTable(const LocationExport& input, const numfmt::Loca
 Single EffectiveRainfall(Single rainfall);
 
 // The name of a location's .PEN and .CLI files, as the catalogue lists it:
-// the location name without the characters that file names of the reading
-// system cannot hold (\ / : * ? " < > | and control characters) and without
-// leading or trailing blanks.
+// the location name in its composed form, without the characters that file
+// names of the reading system cannot hold (\ / : * ? " < > | and control
+// characters) and without leading or trailing blanks.
 std::string FurrowinFileName(const std::string& locationName);
 // The .PEN and .CLI files of a location whose files are named `fileName`, in
 // `folder`.

@@ -88,6 +88,12 @@ struct Landing {
 
 } // namespace
 
+std::filesystem::path WrittenFile(const std::filesystem::path &path) {
+    std::filesystem::path written = path;
+    FinalTarget(written);
+    return written.lexically_normal();
+}
+
 std::string FileWriteFailure::reason() const { return detail.empty() ? SystemErrorText(error) : detail; }
 
 std::string SystemErrorText(int error) {

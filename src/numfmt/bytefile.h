@@ -39,6 +39,10 @@ struct FileSetFailure {
     FileWriteFailure failure;
 };
 
+// The file a save to `path` writes: through symbolic links, the one the last
+// of them points to (also where none is); `path` itself when it is no link.
+std::filesystem::path WrittenFile(const std::filesystem::path &path);
+
 class ByteFileWriter;
 std::optional<FileSetFailure> CommitFileSet(const std::vector<ByteFileWriter *> &files);
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 
 #include "numfmt/printline.h"
 #include "numfmt/textread.h"
@@ -82,7 +87,69 @@ std::size_t decodeUtf8Char(std::string_view s, std::size_t i, char32_t &cp) {
     return len;
 }
 
-std::string utf8ToCp1252(std::string_view s, std::size_t* replaced, std::size_t* mapped) {
+namespace {
+
+// `s` in its composed form: `s` itself where it is so already (plain ASCII
+// always), else `held` filled with it.
+std::string_view Composed(std::string_view s, std::string& held) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return s;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return s;
+    held.clear();
+    held.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        // Each well-formed run is composed; a malformed byte stays, for the
+        // writers to count as they always did.
+        std::size_t end = i;
+        char32_t cp = 0;
+        for (std::size_t len = 0; end < s.size() && (len = decodeUtf8Char(s, end, cp)) > 0;) end += len;
+        if (end == i) {
+            held += s[i++];
+            continue;
+        }
+        const std::string_view run = s.substr(i, end - i);
+        std::string part;
+        icu::StringByteSink<std::string> sink(&part);
+        status = U_ZERO_ERROR;
+        nfc->normalizeUTF8(0, icu::StringPiece(run.data(), static_cast<int32_t>(run.size())), sink, nullptr, status);
+        held += U_SUCCESS(status) ? std::string_view(part) : run;
+        i = end;
+    }
+    return held;
+}
+
+// A character that shows nothing by itself: a combining mark, a control or
+// format character, a blank other than the space, or one not yet assigned.
+bool ShowsNothing(char32_t cp) {
+    const auto c = static_cast<UChar32>(cp);
+    switch (u_charType(c)) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+        return true;
+    default:
+        return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+    }
+}
+
+} // namespace
+
+std::string composedUtf8(std::string_view utf8) {
+    std::string held;
+    return std::string(Composed(utf8, held));
+}
+
+std::string utf8ToCp1252(std::string_view given, std::size_t* replaced, std::size_t* mapped) {
+    std::string held;
+    const std::string_view s = Composed(given, held);
     std::string out;
     out.reserve(s.size());
     std::size_t bad = 0;
@@ -113,7 +180,9 @@ std::string utf8ToCp1252(std::string_view s, std::size_t* replaced, std::size_t*
     return out;
 }
 
-std::vector<std::string> charactersOutsideCp1252(std::string_view s) {
+std::vector<std::string> charactersOutsideCp1252(std::string_view given) {
+    std::string held;
+    const std::string_view s = Composed(given, held);
     std::vector<std::string> found;
     auto note = [&found](std::string_view c) {
         for (const auto& f : found)
@@ -132,7 +201,15 @@ std::vector<std::string> charactersOutsideCp1252(std::string_view s) {
         // A character that comes back as another one (U+2212 as "-") is
         // not written either.
         const int b = toCp1252(cp);
-        if (b < 0 || fromCp1252(static_cast<unsigned char>(b)) != cp) note(s.substr(i, len));
+        if (b < 0 || fromCp1252(static_cast<unsigned char>(b)) != cp) {
+            if (ShowsNothing(cp)) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+                note(code);
+            } else {
+                note(s.substr(i, len));
+            }
+        }
         i += len;
     }
     return found;

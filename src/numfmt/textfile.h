@@ -20,9 +20,16 @@ namespace tavisol::numfmt {
 
 class PrintLine;
 
-// UTF-8 to Windows-1252. Characters without a 1252 byte become "?" (a
-// narrow or thin no-break space becomes the no-break space 0xA0, the minus
-// sign U+2212 becomes "-"); so does every byte of malformed UTF-8. `replaced`
+// The text in Unicode's composed form (NFC), as the user sees it: "e"
+// followed by a combining acute accent is "é". Names typed or pasted in the
+// decomposed form are so written and judged like any other. Malformed bytes
+// stay as they are.
+std::string composedUtf8(std::string_view utf8);
+
+// UTF-8, in its composed form, to Windows-1252. Characters without a 1252
+// byte become "?" (a narrow or thin no-break space becomes the no-break space
+// 0xA0, the minus sign U+2212 becomes "-"); so does every byte of malformed
+// UTF-8. `replaced`
 // receives the number of "?" substitutions made, `mapped` that of characters
 // written as another one (the minus sign and those spaces).
 std::string utf8ToCp1252(std::string_view utf8, std::size_t* replaced = nullptr, std::size_t* mapped = nullptr);
@@ -33,9 +40,11 @@ std::size_t decodeUtf8Char(std::string_view s, std::size_t i, char32_t &cp);
 
 // Appends code point cp in UTF-8.
 void appendUtf8(std::string &out, char32_t cp);
-// The characters of `utf8` that Windows-1252 has no byte of their own for
-// (U+2212, which is written as "-", included), each once, in the order they
-// first appear (malformed bytes as U+FFFD).
+// The characters of `utf8`, in its composed form, that Windows-1252 has no
+// byte of their own for (U+2212, which is written as "-", included), each
+// once, in the order they first appear, as the user can see them: a mark,
+// blank or control that shows nothing by itself as its code point ("U+0301"),
+// malformed bytes as U+FFFD.
 std::vector<std::string> charactersOutsideCp1252(std::string_view utf8);
 // The character a Windows-1252 byte stands for (an unassigned byte: U+0081 etc.).
 char32_t fromCp1252(unsigned char b);

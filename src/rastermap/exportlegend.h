@@ -43,9 +43,9 @@ MapPaths ExportCompanionPaths(const std::filesystem::path &image);
 // first. A map's name ends at its first "." and its image is that name with
 // ".img" (in any case), so any other name is refused, and so is one whose map
 // already has another image: the export would replace that map's legend.
-// `image` is the complete name: nothing is added to it. The legend is
-// written over an existing one, which the save dialog asks about with the
-// image; the capitals and boundaries only where there are none.
+// `image` is the complete name: nothing is added to it. The legend,
+// capitals and boundaries are written over existing ones, which the save
+// dialog asks about with the image.
 struct ExportFiles {
     std::filesystem::path Image;
     MapPaths Beside;  // the legend, capitals and boundaries, as the map list finds them
@@ -53,14 +53,11 @@ struct ExportFiles {
 };
 ExportFiles PlanExportFiles(const std::filesystem::path &image);
 
-// Writes the image (header and cells) and its legend as one set: either both
-// are new or both are as they were; throws RasterError naming the file that
-// could not be written. Then, unless files of those names exist, copies the
-// loaded map's capitals and boundaries beside them, so that the map list
-// shows the image: a copy that cannot be made never undoes the save, and is
-// named in the lines returned (none when every copy was made).
-std::vector<std::string> WriteExportFiles(const ExportFiles &files, const ImageHeader &header,
-                                          const std::vector<std::uint8_t> &cells, const std::string &title,
-                                          int variable, const MapPaths &loadedMap);
+// Writes the image (header and cells), its legend and copies of the loaded
+// map's capitals and boundaries as one set: either all are new or all are as
+// they were; throws RasterError naming the file that could not be read or
+// written.
+void WriteExportFiles(const ExportFiles &files, const ImageHeader &header, const std::vector<std::uint8_t> &cells,
+                      const std::string &title, int variable, const MapPaths &loadedMap);
 
 } // namespace tavisol::rastermap

@@ -1049,7 +1049,7 @@ std::optional<ExportFiles> RasterMapWindow::askExportFiles(const MapPaths &loade
     const QString mapExtension =
         loaded.Img.has_extension() ? q(loaded.Img.extension().string()) : QStringLiteral(".img");
     // A name that cannot be used is refused in the dialog, which asks again:
-    // the run is not lost. The legend beside the image is asked about with it.
+    // the run is not lost. The files beside the image are asked about with it.
     std::optional<ExportFiles> files;
     const SaveFilesOf besides = [&files](const QString &name) {
         files = PlanExportFiles(s(name));
@@ -1057,7 +1057,8 @@ std::optional<ExportFiles> RasterMapWindow::askExportFiles(const MapPaths &loade
         if (files->Refusal)
             plan.Refusal = q(*files->Refusal);
         else
-            plan.Besides << q(files->Beside.Clr.string());
+            plan.Besides << q(files->Beside.Clr.string()) << q(files->Beside.Cty.string())
+                         << q(files->Beside.Bnd.string());
         return plan;
     };
     TypedSaveName typed;
@@ -1080,9 +1081,8 @@ std::optional<Message> RasterMapWindow::saveExport(const ImageHeader &header, co
         if (!files) return std::nullopt;
         // Written with its legend, capitals and boundaries, so that it can be
         // listed and shown like any other map.
-        std::vector<std::string> notCopied;
         try {
-            notCopied = WriteExportFiles(*files, header, cells, title, variable, loaded);
+            WriteExportFiles(*files, header, cells, title, variable, loaded);
         } catch (const std::exception &e) {
             // The computed run is kept for another name.
             ShowMessage(this, MsgIcon::Information,
@@ -1090,9 +1090,7 @@ std::optional<Message> RasterMapWindow::saveExport(const ImageHeader &header, co
             continue;
         }
         refreshMapList();
-        std::string text = "Data Saved Correctly";
-        for (const std::string &line : notCopied) text += "\r" + line;
-        return Message{text, "", MsgIcon::Information};
+        return Message{"Data Saved Correctly", "", MsgIcon::Information};
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/message.h"
 
 #include "engine/state.h"
+#include "numfmt/bytefile.h"
 
 namespace tavisol {
 
@@ -16,12 +17,21 @@ namespace {
 constexpr const char *ReplaceTitle = "Confirm Save As";
 } // namespace
 
-Message ReplaceQuestion(const std::vector<std::string> &existing) {
-    if (existing.size() == 1)
-        return QuestionMessage(existing.front() + " already exists.\rDo you want to replace it?", ReplaceTitle);
+Message ReplaceQuestion(const std::vector<std::filesystem::path> &existing) {
+    const auto linkedTo = [](const std::filesystem::path &file) {
+        std::error_code ec;
+        return std::filesystem::is_symlink(file, ec) ? ", a link to " + numfmt::WrittenFile(file).string()
+                                                     : std::string();
+    };
+    if (existing.size() == 1) {
+        const std::string link = linkedTo(existing.front());
+        return QuestionMessage(existing.front().string() + link + (link.empty() ? "" : ",") +
+                                   " already exists.\rDo you want to replace it?",
+                               ReplaceTitle);
+    }
     std::string text = "These files already exist:";
-    for (const std::string &file : existing)
-        text += "\r" + file;
+    for (const std::filesystem::path &file : existing)
+        text += "\r" + file.string() + linkedTo(file);
     return QuestionMessage(text + "\rDo you want to replace them?", ReplaceTitle);
 }
 

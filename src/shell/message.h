@@ -4,6 +4,7 @@
 // checks, the batch runs and the windows all describe their boxes with it, and
 // the shell shows it (shell/messages.h). Tests compare these values directly.
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -42,8 +43,9 @@ Message CriticalMessage(std::string text, std::string title = {});
 Message QuestionMessage(std::string text, std::string title = {}); // Yes and No
 
 // The one question before a save replaces files: each existing file it
-// would write, by its full name.
-Message ReplaceQuestion(const std::vector<std::string> &existing);
+// would write, by its full name; a symbolic link also by the file that Yes
+// writes through it ("/maps/mine.img, a link to /maps/Europe.img").
+Message ReplaceQuestion(const std::vector<std::filesystem::path> &existing);
 
 // The lines joined by "\r", as the messages' texts hold them.
 std::string MessageLines(std::initializer_list<std::string_view> lines);

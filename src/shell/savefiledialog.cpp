@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,16 +46,61 @@ bool ExistsOrLinks(const QString &name) {
     return file.exists() || file.isSymLink();
 }
 
+// The name as typed in the dialog's name box, before the dialog cleans it
+// ("nofolder/." would come back as "nofolder", "out.Dat/" as the file
+// out.Dat it selects), read as the dialog reads it: of names in quotes the
+// first, "~" the home folder. Empty when the box is.
+QString TypedInDialog(const QFileDialog &dialog) {
+    const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QString text = box ? box->text() : QString();
+    if (text.contains(QLatin1Char('"')))
+        text = text.section(QLatin1Char('"'), 1, 1);
+    if ((text == QStringLiteral("~") || text.startsWith(QStringLiteral("~/"))) &&
+        !QFileInfo::exists(dialog.directory().filePath(text)))
+        text = QDir::homePath() + text.mid(1);
+    return text;
+}
+
+// A name whose last part names a folder: a separator at its end, "." or "..".
+bool NamesAFolder(const QString &name) {
+    const QString last = name.section(QLatin1Char('/'), -1);
+    return last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..");
+}
+
+// The dialog would clean a typed name that names a folder before anything
+// else sees it ("nofolder/.." going up to this folder), or even take it for
+// the file it ends in ("out.Dat/"): such a name is handed on as typed.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        const QString typed = TypedInDialog(*this);
+        if (!typed.isEmpty() && NamesAFolder(typed))
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+};
+
+// The folder such a name is about, as typed: "a/out/.." is about "a/out".
+QString FolderPart(QString name) {
+    while (name.size() > 1 && NamesAFolder(name))
+        name.truncate(std::max<qsizetype>(name.lastIndexOf(QLatin1Char('/')), 1));
+    return name;
+}
+
 } // namespace
 
 QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
                         const QString &extension, const SaveFilesOf &besides, const TypedSaveName &typed) {
-    QFileDialog dialog(parent, caption, folder, filter);
+    SaveDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog would complete a typed name by looking it up in the process's
     // working folder, and ask about replacing the file it found there: the
     // program completes the name and asks about the files it will write.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The program's own dialog, whose typed name can be read as typed.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     QString in = folder;
     for (;;) {
         // Opened again after a No as well: each opening waits for a user.
@@ -66,23 +113,30 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         } else {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return {};
-            entered = dialog.selectedFiles().constFirst();
-            chosenFilter = dialog.selectedNameFilter();
             in = dialog.directory().absolutePath();
+            entered = TypedInDialog(dialog);
+            if (entered.isEmpty())
+                entered = dialog.selectedFiles().constFirst();
+            chosenFilter = dialog.selectedNameFilter();
         }
         if (entered.isEmpty())
             return {};
         const QString typedName = QDir(in).absoluteFilePath(entered);
-        if (typedName.endsWith(QLatin1Char('/')) || entered.endsWith(QLatin1Char('/'))) {
-            // A folder part names a folder, never a file beside it.
-            const QString named = QDir::cleanPath(typedName);
-            if (QFileInfo(named).isDir()) {
-                in = named;
+        if (NamesAFolder(entered)) {
+            // A folder part names a folder, never a file beside it; where it
+            // leads the system says ("nofolder/.." leads nowhere without a
+            // folder nofolder), not the text cleaned.
+            std::error_code ec;
+            const std::filesystem::path asTyped = typedName.toStdString();
+            if (std::filesystem::is_directory(asTyped, ec)) {
+                in = QDir::cleanPath(typedName);
+                if (!std::filesystem::equivalent(asTyped, in.toStdString(), ec))
+                    in = QString::fromStdString(std::filesystem::canonical(asTyped, ec).string());
                 dialog.setDirectory(in);
                 dialog.selectFile(QString());
             } else {
                 ShowMessage(parent, MsgIcon::Information,
-                            QDir::toNativeSeparators(named) + QStringLiteral(" is not a folder.\rChoose another name."));
+                            FolderPart(typedName) + QStringLiteral(" is not a folder.\rChoose another name."));
             }
             continue;
         }
@@ -100,7 +154,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         // the typed name does: no file could replace it.
         const auto folderBeside = std::find_if(plan.Besides.begin(), plan.Besides.end(),
                                                [](const QString &written) { return QFileInfo(written).isDir(); });
-        std::vector<std::string> existing;
+        std::vector<std::filesystem::path> existing;
         if (!plan.Refusal.isEmpty()) {
             ShowMessage(parent, MsgIcon::Information, plan.Refusal);
         } else if (folderBeside != plan.Besides.end()) {
@@ -109,7 +163,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
                             QStringLiteral(" is a folder.\rChoose another name."));
         } else {
             for (const QString &written : QStringList{name} + plan.Besides) {
-                const std::string shown = QDir::toNativeSeparators(QDir::cleanPath(written)).toStdString();
+                const std::filesystem::path shown = QDir::cleanPath(written).toStdString();
                 if (ExistsOrLinks(written) && std::find(existing.begin(), existing.end(), shown) == existing.end())
                     existing.push_back(shown);
             }

@@ -37,8 +37,9 @@ using TypedSaveName = std::function<QString(QWidget *parent, const QString &fold
 // A save dialog whose chosen filter's extension (or `extension`, e.g. ".img",
 // when given) is added to a name typed without one; it returns the complete
 // name of the file the save writes. The name is taken in the dialog's folder,
-// whatever the working folder holds. A name ending in a folder separator
-// names that folder: the dialog goes into it, or says there is none. Every
+// whatever the working folder holds, as typed (before the dialog cleans it).
+// A name whose last part names a folder (a separator at its end, "." or
+// "..") names that folder: the dialog goes into it, or says there is none. Every
 // existing file the save would write (the name and `besides` of it) is named
 // in one question; No, a folder of the name or a refusal: the dialog again.
 // Every opening passes the modal-dialog gate. Empty when the user cancelled.

@@ -225,7 +225,10 @@ public:
         const batch::LocationList list = {batch::GridEntry(13.5F, 42.1F, 120, user),
                                           batch::GridEntry(12.75F, 41.85F, -20, user),
                                           {"Rome \"centre, west\"", numfmt::general(12.5F, user),
-                                           numfmt::general(41.9F, user), "21"}};
+                                           numfmt::general(41.9F, user), "21"},
+                                          // Typed in decomposed form: written as it shows, nothing said.
+                                          {"Cafe\u0301 Tivoli", numfmt::general(12.8F, user),
+                                           numfmt::general(41.96F, user), "230"}};
         batch::BatchChoices choices;
         choices.Variables = {true, false, false, true, false, false, false, true};
         for (int o = 0; o < batch::OutputCount; ++o)
@@ -660,9 +663,21 @@ const std::vector<SaveRow> &SaveRows() {
 }
 
 // What the folder holds before the save, made from the files the save
-// writes there: `own` of the typed name ("out", or "out/" where the name is
-// typed with a separator at its end), `beside` the others.
-enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, CaseTwins, NameWithSeparator, FolderBeside, ReadOnly };
+// writes there: `own` of the typed name ("out", or one that names a folder:
+// "out/", "out/.", "out/.." or `own` followed by "/"), `beside` the others.
+enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, LinksToFiles, CaseTwins, NameWithSeparator,
+                   NameWithDot, NameWithDots, OwnWithSeparator, FolderBeside, ReadOnly };
+
+// The name typed, and the folder it names (none: a file).
+std::pair<std::string, std::string> TypedFor(Meets m, const std::string &own) {
+    switch (m) {
+    case Meets::NameWithSeparator: return {"out/", "out"};
+    case Meets::NameWithDot: return {"out/.", "out"};
+    case Meets::NameWithDots: return {"out/..", "out"};
+    case Meets::OwnWithSeparator: return {own + "/", own};
+    default: return {"out", ""};
+    }
+}
 
 void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<std::string> &beside) {
     std::vector<std::string> names = beside;
@@ -679,6 +694,11 @@ void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<
             fs::permissions(f / n, fs::perms::owner_read);
         } else if (m == Meets::LinksToNothing) {
             fs::create_symlink(f / ("gone " + n), f / n);
+        } else if (m == Meets::LinksToFiles) {
+            const fs::path to = f.parent_path() / (f.filename().string() + " linked") / n;
+            fs::create_directories(to.parent_path());
+            testsupport::Put(to, "earlier " + n);
+            fs::create_symlink(to, f / n);
         } else if (m == Meets::CaseTwins) {
             std::string twin = n;
             for (char &c : twin)
@@ -691,13 +711,15 @@ void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<
     }
 }
 
-// A folder's entries: a file's bytes, a link's target.
+// A folder's entries: a file's bytes, a link's target and what it holds.
 std::map<std::string, std::string> Entries(const fs::path &folder) {
     std::map<std::string, std::string> s;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
-        s[fs::relative(it->path(), folder).string()] = it->is_symlink()   ? "-> " + fs::read_symlink(it->path()).string()
-                                                       : it->is_directory() ? "folder"
-                                                                            : testsupport::Slurp(it->path());
+        s[it->path().lexically_relative(folder).string()] =
+            it->is_symlink()     ? "-> " + fs::read_symlink(it->path()).string() +
+                                   (fs::exists(it->path()) ? ": " + testsupport::Slurp(it->path()) : "")
+            : it->is_directory() ? "folder"
+                                 : testsupport::Slurp(it->path());
     return s;
 }
 
@@ -707,10 +729,11 @@ class EverySave : public ::testing::TestWithParam<SaveRow> {};
 
 // Each save driven through the program's save path, in every format each
 // place offers: where it meets files it would write, one question names each
-// of them and no other; No leaves every file byte for byte, Yes replaces
-// exactly those named. A folder of the name or a name typed with a separator
-// at its end writes nothing; letter-case twins stay as they are. Each format
-// the menu offers has its row in every place.
+// of them and no other, a link with the file it leads to; No leaves every
+// file byte for byte, Yes replaces exactly those named. A folder of the name
+// or a name typed with a folder part at its end writes nothing and says there
+// is no such folder; letter-case twins stay as they are. Each format the menu
+// offers has its row in every place.
 TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     const SaveRow row = GetParam();
     const testsupport::TempFolder work("saves");
@@ -722,13 +745,12 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
         })) << "no row for format " << format;
     QAction *command = row.format ? formats.at(row.format) : nullptr;
     const bool folderRun = row.place == Place::ListRun && row.format == 1;
-    const auto typed = [&](const fs::path &f, bool separator) {
-        return QString::fromStdString(folderRun ? f.string() : (f / (separator ? "out/" : "out")).string());
-    };
     // Into an empty folder: what the save writes, nothing asked.
     const fs::path empty = work.path() / "empty";
     fs::create_directories(empty);
-    EXPECT_EQ(program.Make(row.place, command, {typed(empty, false)}, true), std::vector<std::string>{});
+    EXPECT_EQ(program.Make(row.place, command, {QString::fromStdString((empty / (folderRun ? "" : "out")).string())},
+                           true),
+              std::vector<std::string>{});
     const auto written = Entries(empty);
     ASSERT_EQ(written.empty(), !row.offered) << (program.Messages().empty() ? "" : program.Messages().back());
     if (!row.offered)
@@ -742,9 +764,11 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     ASSERT_TRUE(folderRun || !own.empty());
     int n = 0;
     for (const Meets m : {Meets::Own, Meets::Beside, Meets::Every, Meets::FolderOfTheName, Meets::LinksToNothing,
-                          Meets::CaseTwins, Meets::NameWithSeparator, Meets::FolderBeside, Meets::ReadOnly}) {
-        const bool asks = m != Meets::FolderOfTheName && m != Meets::CaseTwins && m != Meets::NameWithSeparator &&
-                          m != Meets::FolderBeside;
+                          Meets::LinksToFiles, Meets::CaseTwins, Meets::NameWithSeparator, Meets::NameWithDot,
+                          Meets::NameWithDots, Meets::OwnWithSeparator, Meets::FolderBeside, Meets::ReadOnly}) {
+        const auto [typedName, folderNamed] = TypedFor(m, own);
+        const bool asks =
+            folderNamed.empty() && m != Meets::FolderOfTheName && m != Meets::CaseTwins && m != Meets::FolderBeside;
         if (folderRun && !asks)
             continue;
         for (const bool yes : {false, true}) {
@@ -756,7 +780,7 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
             if (before.empty())
                 break;
             // After a No, a refusal or a folder the dialog comes again: Cancel.
-            const QString name = typed(f, m == Meets::NameWithSeparator);
+            const QString name = QString::fromStdString(folderRun ? f.string() : (f / typedName).string());
             const bool again = !folderRun && m != Meets::CaseTwins && (!yes || !asks);
             const std::vector<std::string> questions =
                 program.Make(row.place, command, again ? std::vector<QString>{name, {}} : std::vector<QString>{name}, yes);
@@ -774,10 +798,28 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
                 EXPECT_EQ(changed, std::set<std::string>{});
                 for (const auto &[entry, bytes] : after)
                     EXPECT_TRUE(before.count(entry) || (m == Meets::CaseTwins && written.count(entry))) << entry;
+                // A name that names a folder, as typed: there is none.
+                if (!folderNamed.empty()) {
+                    EXPECT_EQ(program.Messages(), std::vector<std::string>{(f / folderNamed).string() +
+                                                                           " is not a folder.\nChoose another name."});
+                }
                 break;
             }
             ASSERT_EQ(questions.size(), 1u);
-            EXPECT_FALSE(named.empty()) << questions[0];
+            // Every file the save writes that is there, and what a link leads to.
+            std::set<std::string> there;
+            for (const auto &[entry, bytes] : before)
+                if (written.count(entry))
+                    there.insert(entry);
+            EXPECT_EQ(named, there) << questions[0];
+            for (const std::string &entry : there) {
+                if (fs::is_symlink(f / entry)) {
+                    EXPECT_NE(questions[0].find((f / entry).string() + ", a link to " +
+                                                fs::read_symlink(f / entry).string()),
+                              std::string::npos)
+                        << questions[0];
+                }
+            }
             // A read-only file is not written over: the save says so.
             EXPECT_EQ(changed, yes && m != Meets::ReadOnly ? named : std::set<std::string>{}) << questions[0];
             if (yes && m == Meets::ReadOnly) {

@@ -156,10 +156,16 @@ TEST_F(FurrowinFiles, NamesOutsideWindows1252AreRefusedByName) {
     }
     EXPECT_THROW(ex::Furrowin(catalogue, Rome("Km \u2212 5"), Options(dir_)), nf::TextFileError);
     EXPECT_EQ(entries(), 0U);
-    // Names within Windows-1252 are fine.
-    ex::Furrowin(catalogue, Rome("Z\u00fcrich"), Options(dir_));
-    EXPECT_EQ(Slurp(catalogue), "1 poland\r\nZ\xFCrich\t13.01 41.99 17\r\n");
-    EXPECT_TRUE(fs::exists(dir_ / "Z\u00fcrich.PEN"));
+    // Names within Windows-1252 are fine, also typed in decomposed form.
+    for (const char* name : {"Z\u00fcrich", "Zu\u0308rich"}) {
+        EXPECT_TRUE(ex::Furrowin(catalogue, Rome(name), Options(dir_)).empty()) << name;
+        EXPECT_EQ(Slurp(catalogue), "1 poland\r\nZ\xFCrich\t13.01 41.99 17\r\n");
+        EXPECT_TRUE(fs::exists(dir_ / "Z\u00fcrich.PEN"));
+        EXPECT_EQ(entries(), 3U);
+    }
+    EXPECT_EQ(ex::FurrowinNameProblem("Bru\u0301\u0301n"),
+              "The location name 'Bru\u0301\u0301n' cannot be used for the Furrowin files: "
+              "these characters cannot be written in their names: U+0301");
 }
 
 TEST_F(FurrowinFiles, QuotesInsideQuotedNamesBecomeApostrophes) {

@@ -44,6 +44,8 @@ TEST(Cp1252, DegreeSignAndCurrencyAreOneByte) {
     EXPECT_EQ(nf::utf8ToCp1252("41.99°"), "41.99\xB0");
     EXPECT_EQ(nf::utf8ToCp1252("€ – “x” ü"), "\x80 \x96 \x93x\x94 \xFC");
     EXPECT_EQ(nf::utf8ToCp1252(std::string("a\0b", 3)), std::string("a\0b", 3));
+    // Typed or pasted in decomposed form, as the user sees it.
+    EXPECT_EQ(nf::utf8ToCp1252("Cafe\u0301 Ka\u0308se \u212B"), "Caf\xE9 K\xE4se \xC5");
 }
 
 TEST(Cp1252, UnmappableAndMalformedInputBecomesQuestionMarks) {
@@ -74,6 +76,10 @@ TEST(Cp1252, CharactersWithoutAByteOfTheirOwnAreListedOnceInOrder) {
     // Malformed bytes, a stray continuation byte among them, show as U+FFFD.
     EXPECT_EQ(nf::charactersOutsideCp1252("a\xE2\x88\x92Ω\x80" "b\xC3 Ω\xE2\x88\x92\xC0\xAF"),
               (std::vector<std::string>{"\u2212", "Ω", "\uFFFD"}));
+    // Judged composed; what shows nothing by itself by its code point.
+    EXPECT_TRUE(nf::charactersOutsideCp1252("Cafe\u0301").empty());
+    EXPECT_EQ(nf::charactersOutsideCp1252("e\u0323\u0301 x\u200D\u2009"),
+              (std::vector<std::string>{"\u1EB9", "U+0301", "U+200D", "U+2009"}));
 }
 
 TEST_F(TextFileTest, WritesWindows1252WithCrLf) {

@@ -73,7 +73,8 @@ TEST(ExportFiles, NamesBesideTheImage) {
     EXPECT_EQ(p.Bnd, fs::path("/m/jan.bnd"));
 }
 
-TEST(ExportFiles, LegendIsWrittenAndTheShapeFilesUnlessTheyExist) {
+// Every file beside the image is written, an earlier one (asked about first) replaced.
+TEST(ExportFiles, LegendAndShapeFilesAreWrittenBesideTheImage) {
     testing::TempFolder f;
     f.Write("map/a.cty", "\"Town\",1\r\n10,50\r\n");
     f.Write("map/a.bnd", "\"Line\",2\r\n6,54\r\n12,48\r\n");
@@ -83,7 +84,7 @@ TEST(ExportFiles, LegendIsWrittenAndTheShapeFilesUnlessTheyExist) {
                      "Tavisol export: Rain, wet - Average", 3, loaded);
     EXPECT_EQ(f.Read("out/t.img").size(), HeaderSize + 3);
     EXPECT_EQ(f.Read("out/t.cty"), f.Read("map/a.cty"));
-    EXPECT_EQ(f.Read("out/t.bnd"), "mine");
+    EXPECT_EQ(f.Read("out/t.bnd"), f.Read("map/a.bnd"));
     // Windows-1252 and CR LF, the title's comma gone; it loads as a legend.
     const std::string legend = f.Read("out/t.clr");
     EXPECT_EQ(legend.substr(0, 37), "Tavisol export: Rain  wet - Average\r\n");

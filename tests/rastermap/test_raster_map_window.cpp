@@ -27,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include <cerrno>
 #include <csignal>
@@ -651,27 +652,27 @@ TEST_F(RasterExport, FileOfTheSetThatCannotBeWrittenLeavesEveryFileAsItWasAndIsA
     }
 }
 
-// The copies of the loaded map's capitals and boundaries beside the image are
-// the program's own addition: one that cannot be made never stops the save of
-// the image and its legend, and the message names it.
-TEST_F(RasterExport, ACopyOfTheMapsShapesThatCannotBeMadeIsNamedAndTheImageSaved) {
+// The copies of the loaded map's capitals and boundaries beside the image
+// make it a map the list shows: one that cannot be made stops the save before
+// any file is written, the message names it and why, and the dialog asks again.
+TEST_F(RasterExport, ACopyOfTheMapsShapesThatCannotBeMadeStopsTheSaveBeforeAnythingIsWritten) {
     const fs::path capitals = vistrel() / "demo.cty";
     rlimit noLimit{};
     ::getrlimit(RLIMIT_FSIZE, &noLimit);
     const rlimit fullDisk{16384, noLimit.rlim_max};
+    const std::string unread = "The map's capitals cannot be copied beside the image: ";
     struct Row {
-        const char *copy;    // the copy that is not made
+        std::string says;    // the message's start
         std::string reason;  // or part of it
         std::function<void()> spoil, mend;
     };
     for (const Row &row : {
-             Row{"capitals were not copied to out.cty", "demo.cty", [&] { fs::remove(capitals); }, [] {}},
-             Row{"boundaries were not copied to out.bnd", "demo.bnd",
+             Row{unread, "demo.cty", [&] { fs::remove(capitals); }, [] {}},
+             Row{"The map's boundaries cannot be copied beside the image: ", "demo.bnd",
                  [&] { folder.Write("vistreldata/demo.bnd", std::string("\"Line\",1\r\n6,54\0\r\n", 17)); }, [] {}},
-             Row{"capitals were not copied to out.cty", "demo.cty",
-                 [&] { fs::resize_file(capitals, std::uintmax_t{1} << 30); }, [] {}},
+             Row{unread, "demo.cty", [&] { fs::resize_file(capitals, std::uintmax_t{1} << 30); }, [] {}},
              // A full disk: the long boundaries do not fit.
-             Row{"boundaries were not copied to out.bnd", "File too large",
+             Row{"Cannot write the file " + (folder.path() / "out.bnd").string(), "File too large",
                  [&] {
                      folder.Write("vistreldata/demo.bnd", "\"Line\",1\r\n" + std::string(65536, ' '));
                      ::signal(SIGXFSZ, SIG_IGN);
@@ -685,18 +686,20 @@ TEST_F(RasterExport, ACopyOfTheMapsShapesThatCannotBeMadeIsNamedAndTheImageSaved
         for (const char *ext : {".img", ".clr", ".cty", ".bnd"}) fs::remove(folder.path() / ("out" + std::string(ext)));
         row.spoil();
         messages.clear();
+        dialogs = 0;
+        typed = {saveAs};
+        const QString named = std::exchange(saveAs, QString());  // then Cancel
         form->exportFrame->show();
         form->exportSaveButton->click();
+        saveAs = named;
         row.mend();
-        ASSERT_EQ(messages.size(), 1u) << row.copy;
+        ASSERT_EQ(messages.size(), 1u) << row.says;
         const std::string &text = messages[0].text;
-        EXPECT_EQ(text.rfind("Data Saved Correctly\nThe map's " + std::string(row.copy), 0), 0u) << text;
+        EXPECT_EQ(text.rfind(row.says, 0), 0u) << text;
         EXPECT_NE(text.find(row.reason), std::string::npos) << text;
-        EXPECT_NE(text.find("\nThe map list shows out once out."), std::string::npos) << text;
-        EXPECT_EQ(ReadRasterImage(out()).Cells.size(), 4u) << row.copy;
-        EXPECT_TRUE(fs::exists(folder.path() / "out.clr")) << row.copy;
-        const std::string missing = std::string(row.copy).substr(std::string(row.copy).find("out."), 7);
-        EXPECT_FALSE(fs::exists(folder.path() / missing)) << row.copy;
+        EXPECT_EQ(dialogs, 2) << text;
+        for (const char *ext : {".img", ".clr", ".cty", ".bnd"})
+            EXPECT_FALSE(fs::exists(folder.path() / ("out" + std::string(ext)))) << row.says << ext;
     }
 }
 

@@ -32,6 +32,7 @@
 #include "shell/savefiledialog.h"
 #include "shell/sharedsettings.h"
 #include "shell_fixture.h"
+#include "support/activation.h"
 #include "support/files.h"
 #include "support/realdialogs.h"
 #include "support/typing.h"
@@ -1078,12 +1079,17 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
         QMessageBox::StandardButton answer;
         int gateAsked; // openings asked about
         bool chosen;
-        const char *box; // the one box names this, in the folder
+        const char *box; // the one box's text begins so, after the folder
     };
-    // A name ending in a folder separator names a folder, never the file beside it.
-    for (const Row &row : {Row{"run.Dat", QMessageBox::No, 2, false, "run.Dat"},
-                           Row{"run.Dat", QMessageBox::Yes, 1, true, "run.Dat"},
-                           Row{"run/", QMessageBox::Ok, 2, false, "run"}}) {
+    // A name ending in a folder part names a folder, never the file beside
+    // it, whatever the dialog makes of it.
+    for (const Row &row : {Row{"run.Dat", QMessageBox::No, 2, false, "run.Dat already exists."},
+                           Row{"run.Dat", QMessageBox::Yes, 1, true, "run.Dat already exists."},
+                           Row{"run/", QMessageBox::Ok, 2, false, "run is not a folder."},
+                           Row{"run.Dat/", QMessageBox::Ok, 2, false, "run.Dat is not a folder."},
+                           Row{"run.Dat/.", QMessageBox::Ok, 2, false, "run.Dat is not a folder."},
+                           Row{"nofolder/.", QMessageBox::Ok, 2, false, "nofolder is not a folder."},
+                           Row{"nofolder/..", QMessageBox::Ok, 2, false, "nofolder is not a folder."}}) {
         int asked = 0;
         const ModalDialogGate previous = SetModalDialogGate([&](const ModalDialogRequest &r) {
             return r.kind != "save dialog" || ++asked <= 1;
@@ -1097,7 +1103,10 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 boxes.push_back(box->text());
                 typedThisTime = false;
-                box->button(box->button(row.answer) ? row.answer : QMessageBox::Ok)->click();
+                if (QAbstractButton *answer = box->button(row.answer))
+                    answer->click();
+                else
+                    box->reject();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
                 if (typedThisTime)
                     return;
@@ -1106,7 +1115,11 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
                     dialog->reject();  // opened without the gate's leave
                     return;
                 }
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(row.typed));
+                // Typed key by key into the name box, the keyboard in it.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                testsupport::Activate(dialog);
+                name->setFocus();
+                testsupport::Type(name, QString::fromLatin1(row.typed));
                 // Clicked from outside this watch, which a box opened by the
                 // click would otherwise stop.
                 QTimer::singleShot(0, dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
@@ -1122,8 +1135,7 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
         EXPECT_EQ(asked, row.gateAsked);
         EXPECT_EQ(shown, 1);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].startsWith(QDir::toNativeSeparators(QDir(dir.path()).filePath(QString::fromLatin1(row.box))) +
-                                        QLatin1Char(' ')))
+        EXPECT_TRUE(boxes[0].startsWith(QDir(dir.path()).filePath(QString::fromLatin1(row.box))))
             << boxes[0].toStdString();
         EXPECT_EQ(chosen, row.chosen ? file : QString());
     }
