@@ -747,7 +747,8 @@ namespace {
 class ExitDuringLongWork;
 
 // A long work started as the user starts it. `during` is called while it goes
-// on: at its first progress (the main window's bar), or where it shows none
+// on: at its first progress past 0 on the main window's bar (a run: its first
+// location written), or where it shows none
 // (it did not start, "Tavisol Busy", or ended at once) just after.
 struct LongWork {
     const char *name;
@@ -757,7 +758,7 @@ struct LongWork {
 // The works in the order of a row's name; the world map's draw holds no
 // events, so nothing is started within it.
 extern const std::vector<LongWork> LongWorks;
-constexpr std::size_t WorldMapDraw = 6;
+constexpr std::size_t WorldMapDraw = 7;
 
 // Works nested each inside the one before (Exit answered Yes in the last), or
 // one after the other, Exit answered No in each but the last.
@@ -826,7 +827,10 @@ public:
                 std::exchange(*pending, {})();
         };
         const QMetaObject::Connection progress =
-            QObject::connect(main->progressBar(), &QProgressBar::valueChanged, main.get(), once);
+            QObject::connect(main->progressBar(), &QProgressBar::valueChanged, main.get(), [once](int value) {
+                if (value > 0)
+                    once();
+            });
         LongWorks[work].start(*this, once);
         QObject::disconnect(progress);
         once();
@@ -850,7 +854,8 @@ public:
 };
 
 // A run of the list window in the format of the menu command, over the list
-// as it stands (thirty points when it is empty).
+// as it stands (thirty points when it is empty), the variables that format
+// leaves free: mean temperature.
 void ListRun(ExitDuringLongWork &t, const char *format) {
     t.Trigger(format);
     t.Trigger("mn_saveGridOrFile");
@@ -858,8 +863,9 @@ void ListRun(ExitDuringLongWork &t, const char *format) {
     if (list.locationCount() == 0 && !appState().Busy)
         for (int k = 0; k < 30; ++k)
             list.addLocation(batch::GridEntry(12 + 0.01f * static_cast<float>(k), 42, 50, numfmt::userLocale()));
-    list.chkMean->setChecked(true);
-    list.ChkBest->setChecked(true);
+    for (QCheckBox *box : {list.chkMean, list.ChkBest})
+        if (box->isEnabled())
+            box->setChecked(true);
     list.CmdSave->click();
 }
 
@@ -875,6 +881,7 @@ const std::vector<LongWork> LongWorks = {
     {"FileFill", [](ExitDuringLongWork &t, const std::function<void()> &) { t.Trigger("mn_LocationFile"); }},
     {"OwnRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_OutputTavisol"); }},
     {"KetloRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_Ketlo"); }},
+    {"FurrowinRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_Furrowin"); }},
     {"RasterExport",
      [](ExitDuringLongWork &t, const std::function<void()> &during) {
          t.Trigger("mn_vectMap");
