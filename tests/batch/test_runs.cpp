@@ -150,6 +150,23 @@ TEST_F(BatchRun, AppendContinuesFilesWithoutHeads) {
     ASSERT_EQ(info.size(), 1u + 2u + 2u);
     // The run's information file is new at every run.
     EXPECT_EQ(ReadLines(File("_INFORMATION.tvs")).size(), 3u + 4u + 4u);
+
+    // The program ends at the second location of a third run: the files it
+    // added to are as they were before it, the information file it began is gone.
+    std::filesystem::remove(File("_INFORMATION.tvs"));
+    std::map<std::string, std::string> before;
+    for (const auto &f : std::filesystem::directory_iterator(out.path()))
+        before[f.path().string()] = testsupport::Slurp(f.path());
+    bool ending = false;
+    rec.host.Ending = [&ending] { return ending; };
+    rec.host.DoEvents = [&ending, calls = 0]() mutable { ending = ending || ++calls == 2; };
+    rec.messages.clear();
+    EXPECT_EQ(Own(), RunEnd::Ended);
+    EXPECT_TRUE(rec.messages.empty());
+    std::map<std::string, std::string> after;
+    for (const auto &f : std::filesystem::directory_iterator(out.path()))
+        after[f.path().string()] = testsupport::Slurp(f.path());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(BatchRun, ElevationModelReplacesTheListedAltitude) {
