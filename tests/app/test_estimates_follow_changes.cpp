@@ -26,7 +26,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -56,6 +55,7 @@
 #include "rastermap/window_fixture.h"
 #include "support/activation.h"
 #include "support/datafolder.h"
+#include "support/files.h"
 #include "support/programstate.h"
 #include "support/userlocale.h"
 #include "workbench/pictures_qt.h"
@@ -786,32 +786,21 @@ public:
         EstimatesFollowChanges::SetUp();
         rastermap::testing::UseBuiltVantrix();
         rastermap::testing::WriteFixtureMap(program.path() / "vistreldata", {});
-        std::ofstream locations(program.path() / "places.csv", std::ios::binary);
+        std::string places;
         for (int k = 0; k < 400; ++k)
-            locations << "P" << k << "," << 12 + 0.002 * k << "," << 42 - 0.001 * k << "," << k << "\r\n";
-        locations.close();
-        SetBatchDialogs({[this](QWidget *, const QString &) { return QString::fromStdString(out.path().string()); },
-                         [this](QWidget *, const QString &, const QString &) {
-                             return QString::fromStdString((out.path() / "k.dat").string());
-                         },
-                         [this](QWidget *, const QString &) {
-                             return QString::fromStdString((program.path() / "places.csv").string());
-                         }});
-        rastermap::RasterMapWindow::SetSaveDialog([this](QWidget *, const QString &, const QString &) {
-            return QString::fromStdString((out.path() / "map.img").string());
-        });
-        outdlg::SetPrinterDialog([this](QWidget *) -> QPagedPaintDevice * {
-            ++printersAsked;
-            return nullptr;
-        });
+            places += "P,12." + std::to_string(k) + ",42,50\r\n";
+        testsupport::Put(program.path() / "places.csv", places);
+        const auto named = [](const std::filesystem::path &p) { return QString::fromStdString(p.string()); };
+        SetBatchDialogs({[=, this](QWidget *, const QString &) { return named(out.path()); },
+                         [=, this](QWidget *, const QString &, const QString &) { return named(out.path() / "k.dat"); },
+                         [=, this](QWidget *, const QString &) { return named(program.path() / "places.csv"); }});
+        rastermap::RasterMapWindow::SetSaveDialog(
+            [=, this](QWidget *, const QString &, const QString &) { return named(out.path() / "map.img"); });
+        outdlg::SetPrinterDialog([this](QWidget *) -> QPagedPaintDevice * { return ++printersAsked, nullptr; });
+        // Exit answered No to the first of two, Yes otherwise.
         SetMessageBoxHandler([this](QWidget *, const Message &m) {
             messages.push_back(m);
-            if (m.text == "Really end Application?" && !exitAnswers.empty()) {
-                const MsgAnswer a = exitAnswers.front();
-                exitAnswers.pop_front();
-                return a;
-            }
-            return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+            return m.text == "Really end Application?" && exitNo-- > 0 ? MsgAnswer::No : MsgAnswer::Yes;
         });
     }
     void TearDown() override {
@@ -849,7 +838,7 @@ public:
         return files;
     }
 
-    std::deque<MsgAnswer> exitAnswers;
+    int exitNo = 0;
     int printersAsked = 0;
 };
 
@@ -909,10 +898,9 @@ TEST_P(ExitDuringLongWork, EndsTheProgramAndLeavesNothingHalfDone) {
     QTimer::singleShot(0, main.get(), [this, &row] {
         if (row.nested)
             return Nest(row.works, 0);
-        for (std::size_t k = 0; k < row.works.size(); ++k) {
-            exitAnswers.push_back(k + 1 < row.works.size() ? MsgAnswer::No : MsgAnswer::Yes);
-            Start(row.works[k], [this] { Trigger("mn_Close"); });
-        }
+        exitNo = static_cast<int>(row.works.size()) - 1;
+        for (std::size_t work : row.works)
+            Start(work, [this] { Trigger("mn_Close"); });
     });
     // Only a program that does not end would need this.
     QTimer hung;
