@@ -70,29 +70,36 @@ class WrittenFiles {
 public:
     // Before the first writing into `file`.
     void Before(const std::filesystem::path &file, bool appending) {
-        for (const auto &[known, length] : files_)
-            if (known == file)
+        for (const Written &w : files_)
+            if (w.file == file)
                 return;
         std::error_code ec;
-        std::optional<std::uintmax_t> length;
-        if (appending && std::filesystem::is_regular_file(file, ec))
-            length = std::filesystem::file_size(file, ec);
-        files_.emplace_back(file, ec ? std::nullopt : length);
+        if (!appending || !std::filesystem::is_regular_file(file, ec))
+            return files_.push_back({file, true, 0});
+        const std::uintmax_t length = std::filesystem::file_size(file, ec);
+        // A length not known leaves the file as the run leaves it.
+        files_.push_back({file, false, ec ? Unknown : length});
     }
     void PutBack() const {
-        for (const auto &[file, length] : files_) {
+        for (const Written &w : files_) {
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec))
+            if (!std::filesystem::is_regular_file(w.file, ec))
                 continue;
-            if (length)
-                std::filesystem::resize_file(file, *length, ec);
-            else
-                std::filesystem::remove(file, ec);
+            if (w.made)
+                std::filesystem::remove(w.file, ec);
+            else if (w.length != Unknown)
+                std::filesystem::resize_file(w.file, w.length, ec);
         }
     }
 
 private:
-    std::vector<std::pair<std::filesystem::path, std::optional<std::uintmax_t>>> files_;
+    static constexpr std::uintmax_t Unknown = static_cast<std::uintmax_t>(-1);
+    struct Written {
+        std::filesystem::path file;
+        bool made; // else added to, from `length` on
+        std::uintmax_t length;
+    };
+    std::vector<Written> files_;
 };
 
 // A run's file of lines that knows where each location's lines begin in it.
