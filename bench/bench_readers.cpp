@@ -134,7 +134,7 @@ void BM_LocationListAtItsLimit(benchmark::State &state) {
         rows = 0;
         const auto failure = batch::ReadLocationFile(
             file, [](float, float) { return 0; }, numfmt::Locale::english(), [](const Message &) { return true; },
-            [&rows](const batch::ListEntry &) { ++rows; });
+            [&rows](const batch::ListEntry &, double) { return ++rows > 0; });
         benchmark::DoNotOptimize(failure);
     }
     state.counters["rows"] = rows;
@@ -151,7 +151,7 @@ void BM_LocationListOfSkippedLines(benchmark::State &state) {
     for (auto _ : state) {
         const auto failure = batch::ReadLocationFile(
             file, [](float, float) { return 0; }, numfmt::Locale::english(), [](const Message &) { return true; },
-            [](const batch::ListEntry &) {});
+            [](const batch::ListEntry &, double) { return true; });
         benchmark::DoNotOptimize(failure);
     }
 }

@@ -21,8 +21,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "batch/batchcommands.h"
 #include "batch/batchsettings.h"
@@ -526,7 +528,7 @@ void BatchListWindow::setVisible(bool visible) {
 void BatchListWindow::onCancelClicked() {
     if (isRunning())
         batch::AbortExport() = true;
-    else
+    else if (!ListFill::CancelCurrent())
         hide();
 }
 
@@ -636,18 +638,74 @@ BatchListWindow &ListWindow() {
 
 BatchListWindow *ListWindowIfCreated() { return g_list; }
 
+namespace {
+
+ListFill *g_fill = nullptr;
+
+// How often a filling shows its entries and lets window events through.
+constexpr qint64 FillPassMs = 40;
+
+} // namespace
+
 ListFill::ListFill(QWidget *parent) {
-    if (busy_)
-        ListWindow().clearLocations();
-    else
+    if (!busy_) {
         BusyGate(parent);
+        return;
+    }
+    ListWindow().clearLocations();
+    g_fill = this;
+    if (QProgressBar *bar = ProgressBar()) {
+        bar->setRange(0, static_cast<int>(BarScale));
+        bar->setValue(0);
+    }
 }
 
-void ListFill::add(const batch::ListEntry &entry) { ListWindow().addLocation(entry); }
+ListFill::~ListFill() {
+    if (!busy_)
+        return;
+    g_fill = nullptr;
+    if (cancelled_)
+        ListWindow().clearLocations();
+    else
+        showPending();
+    qDeleteAll(pending_);
+    if (QProgressBar *bar = ProgressBar())
+        bar->hide();
+}
 
-bool ListFill::letEventsThrough() {
+bool ListFill::stopped() const { return cancelled_ || appState().Ending; }
+
+void ListFill::showPending() {
+    if (!pending_.isEmpty())
+        ListWindow().LstStations->addTopLevelItems(std::exchange(pending_, {}));
+}
+
+void ListFill::passEvents(double done) {
+    showPending();
+    if (QProgressBar *bar = ProgressBar()) {
+        bar->show();
+        bar->setValue(static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * BarScale)));
+    }
     QCoreApplication::processEvents();
-    return !appState().Ending;
+    sinceEvents_.start();
+}
+
+bool ListFill::add(const batch::ListEntry &e, double done) {
+    if (stopped())
+        return false;
+    pending_.append(new QTreeWidgetItem({QString::fromStdString(e.Text), QString::fromStdString(e.Longitude),
+                                         QString::fromStdString(e.Latitude), QString::fromStdString(e.Altitude)}));
+    // The first pass at once: a click made before the filling is answered in it.
+    if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= FillPassMs)
+        passEvents(done);
+    return !stopped();
+}
+
+bool ListFill::CancelCurrent() {
+    if (!g_fill)
+        return false;
+    g_fill->cancelled_ = true;
+    return true;
 }
 
 } // namespace tavisol

@@ -5,6 +5,8 @@
 // run, a private copy of the estimation settings, and the three buttons that
 // run, take a location or cancel. The runs themselves live in batch/runs.h.
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tavisol {
 
@@ -129,21 +132,39 @@ BatchListWindow *ListWindowIfCreated();
 // entry, so that no run, other filling or estimate starts on a list that is
 // not complete: their "Tavisol Busy" instead. While another computation holds
 // the mark the list is left as it is and the message is shown over `parent`.
+//
+// The entries reach the list a batch at a time, every few tens of
+// milliseconds, when window events are let through and the main window's
+// progress bar moves: one change of the list per batch, not per entry (a
+// screen reader is told of each change), so a long list fills in a time
+// proportional to its length. Cancel in the list window or in the grid dialog
+// stops the filling and empties the list; the end of the program stops it.
 class ListFill {
 public:
     explicit ListFill(QWidget *parent);
+    ~ListFill();
     ListFill(const ListFill &) = delete;
     ListFill &operator=(const ListFill &) = delete;
 
     // The list was cleared and may be filled.
     explicit operator bool() const { return busy_.owns(); }
-    void add(const batch::ListEntry &entry);
-    // Lets window events through; false when the program is ending, so the
-    // filling stops.
-    bool letEventsThrough();
+    // The entry, with the part of the filling done after it (0 to 1) for the
+    // progress. False when the filling is to stop (Cancel, the end of the
+    // program): the caller adds no more.
+    bool add(const batch::ListEntry &entry, double done);
+    // Stopped by Cancel or by the end of the program.
+    bool stopped() const;
+    // Stops the filling going on, if any (a Cancel): true when there was one.
+    static bool CancelCurrent();
 
 private:
+    void passEvents(double done);
+    void showPending();
+
     BusyGuard busy_;
+    QList<QTreeWidgetItem *> pending_;
+    QElapsedTimer sinceEvents_;
+    bool cancelled_ = false;
 };
 
 } // namespace tavisol

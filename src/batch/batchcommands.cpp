@@ -58,7 +58,7 @@ void ReadLocationsFromFile(QWidget *parent) {
                     file.toStdString(),
                     [&data](float lon, float lat) { return static_cast<int>(engine::GetElevation(data, lon, lat)); },
                     numfmt::userLocale(), MessageSinkFor(parent),
-                    [&list](const batch::ListEntry &e) { list.add(e); })) {
+                    [&list](const batch::ListEntry &e, double done) { return list.add(e, done); })) {
                 ShowMessage(parent, MsgIcon::NoIcon, QString::fromStdString(*error));
                 return;
             }
@@ -66,6 +66,9 @@ void ReadLocationsFromFile(QWidget *parent) {
             ShowMessage(parent, MsgIcon::NoIcon, QString::fromStdString(e.what()));
             return;
         }
+        // Stopped by Cancel or by the end of the program.
+        if (list.stopped())
+            return;
     }
     ShowListWindow();
 }

@@ -118,14 +118,17 @@ void GridDialog::onOkClicked() {
         return;
     CmdRun->setEnabled(false);
     setCursor(Qt::WaitCursor);
+    const double points = static_cast<double>(plan.Latitudes.size() * plan.Longitudes.size());
+    double added = 0;
     try {
         for (float lat : plan.Latitudes)
-            for (float lon : plan.Longitudes) {
-                list.add(batch::GridEntry(lon, lat, elevation(lon, lat), loc));
-                // Exit: the program ends with the entries so far.
-                if (!list.letEventsThrough())
+            for (float lon : plan.Longitudes)
+                // Cancel: the dialog is hidden and stays loaded. Exit: the program ends.
+                if (!list.add(batch::GridEntry(lon, lat, elevation(lon, lat), loc), ++added / points)) {
+                    unsetCursor();
+                    CmdRun->setEnabled(true);
                     return;
-            }
+                }
     } catch (const std::exception &e) {
         // The entries so far stay; the dialog stays open for another try.
         unsetCursor();
@@ -141,6 +144,9 @@ void GridDialog::onOkClicked() {
     deleteLater();
 }
 
-void GridDialog::onCancelClicked() { hide(); }
+void GridDialog::onCancelClicked() {
+    ListFill::CancelCurrent();
+    hide();
+}
 
 } // namespace tavisol

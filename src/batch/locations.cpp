@@ -166,13 +166,17 @@ LocationList ReadLocationText(std::string_view text, const ElevationFn &elevatio
                               const std::string &sourceName) {
     LocationList list;
     ReadLocationText(
-        text, elevation, loc, skipped, [&list](const ListEntry &e) { list.push_back(e); }, sourceName);
+        text, elevation, loc, skipped,
+        [&list](const ListEntry &e, double) {
+            list.push_back(e);
+            return true;
+        },
+        sourceName);
     return list;
 }
 
 void ReadLocationText(std::string_view text, const ElevationFn &elevation, const numfmt::Locale &loc,
-                      const MessageSink &skipped, const std::function<void(const ListEntry &)> &add,
-                      const std::string &sourceName) {
+                      const MessageSink &skipped, const AddEntry &add, const std::string &sourceName) {
     // Spreadsheet programs start the file with a byte-order mark.
     const numfmt::FileText file = numfmt::TextOfFile(text);
     const std::string ofSource = sourceName.empty() ? "" : " of " + sourceName;
@@ -193,7 +197,10 @@ void ReadLocationText(std::string_view text, const ElevationFn &elevation, const
                              "", MsgIcon::Information});
                 break;
             }
-            add(r.entry);
+            const double read = file.text.empty() ? 1.0 : 1.0 - static_cast<double>(rest.size()) /
+                                                                      static_cast<double>(file.text.size());
+            if (!add(r.entry, read))
+                return;
             ++added;
             continue;
         }
@@ -242,7 +249,7 @@ std::optional<std::string> NotTextTheReaderTakes(std::string_view bytes, const s
 
 std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, const ElevationFn &elevation,
                                             const numfmt::Locale &loc, const MessageSink &skipped,
-                                            const std::function<void(const ListEntry &)> &add) {
+                                            const AddEntry &add) {
     // The locations a list holds, a line each far shorter than a kilobyte.
     constexpr std::size_t MaxLocationFileBytes = (MaxListedLocations + 1) * 1024;
     std::string text;

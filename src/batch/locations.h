@@ -91,11 +91,13 @@ Message SkippedLineMessage(const FileLine &line, std::size_t lineNumber, const s
 LocationList ReadLocationText(std::string_view text, const ElevationFn &elevation,
                               const numfmt::Locale &loc, const MessageSink &skipped,
                               const std::string &sourceName = {});
-// The same, handing each valid row to `add` as soon as its line is read, so
-// the rows before a failing line stay.
+// Takes a valid row as soon as its line is read, with the part of the text
+// read so far (0 to 1); false stops the reading there, without a message.
+using AddEntry = std::function<bool(const ListEntry &entry, double done)>;
+// The same, handing each valid row to `add`, so the rows before a failing
+// line stay.
 void ReadLocationText(std::string_view text, const ElevationFn &elevation, const numfmt::Locale &loc,
-                      const MessageSink &skipped, const std::function<void(const ListEntry &)> &add,
-                      const std::string &sourceName = {});
+                      const MessageSink &skipped, const AddEntry &add, const std::string &sourceName = {});
 
 // Reads a location file as ReadLocationText does, naming it in the messages.
 // A file that cannot be read, is larger than any location list, or is not
@@ -103,7 +105,7 @@ void ReadLocationText(std::string_view text, const ElevationFn &elevation, const
 // gives the failure, naming the file, before any row is added.
 std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, const ElevationFn &elevation,
                                             const numfmt::Locale &loc, const MessageSink &skipped,
-                                            const std::function<void(const ListEntry &)> &add);
+                                            const AddEntry &add);
 
 // ---- Grid ------------------------------------------------------------------------------
 

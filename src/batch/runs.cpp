@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "batch/estimatepool.h"
 #include "engine/engine.h"
@@ -60,14 +62,58 @@ TextFileWriter &Opened(TextFileWriter &w) {
     return w;
 }
 
+// The files a run writes, as they were before it. A run that the end of the
+// program stops puts them back, so that nothing it wrote halfway is left as
+// if it were a result: a file it made (or emptied) is removed, one it added
+// lines to gets its former length back.
+class WrittenFiles {
+public:
+    // Before the first writing into `file`.
+    void Before(const std::filesystem::path &file, bool appending) {
+        for (const Written &w : files_)
+            if (w.file == file)
+                return;
+        std::error_code ec;
+        if (!appending || !std::filesystem::is_regular_file(file, ec))
+            return files_.push_back({file, true, 0});
+        const std::uintmax_t length = std::filesystem::file_size(file, ec);
+        // A length not known leaves the file as the run leaves it.
+        files_.push_back({file, false, ec ? Unknown : length});
+    }
+    void PutBack() const {
+        for (const Written &w : files_) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(w.file, ec))
+                continue;
+            if (w.made)
+                std::filesystem::remove(w.file, ec);
+            else if (w.length != Unknown)
+                std::filesystem::resize_file(w.file, w.length, ec);
+        }
+    }
+
+private:
+    static constexpr std::uintmax_t Unknown = static_cast<std::uintmax_t>(-1);
+    struct Written {
+        std::filesystem::path file;
+        bool made; // else added to, from `length` on
+        std::uintmax_t length;
+    };
+    std::vector<Written> files_;
+};
+
 // A run's file of lines that knows where each location's lines begin in it.
 // Lines reach the disk a chunk at a time, so a failed write is noticed after
 // the location whose lines it lost; Lost() names that location. It tells
 // the run the names it wrote with "?" when it closes.
 class RunFile : public TextFileWriter {
 public:
-    RunFile(const std::filesystem::path &path, Mode mode, numfmt::ChangedNames &changed)
-        : TextFileWriter(path, mode), changed_(changed) {
+    RunFile(const std::filesystem::path &path, Mode mode, numfmt::ChangedNames &changed, WrittenFiles &written)
+        : changed_(changed) {
+        // A file replaced is replaced only when the run commits it.
+        if (mode == Mode::Append)
+            written.Before(path, true);
+        open(path, mode);
         Opened(*this);
     }
     ~RunFile() { changed_.merge(changedNames()); }
@@ -106,7 +152,9 @@ void BackTo(int &location, int lost) {
 }
 
 // A new file (an existing one emptied) holding exactly these lines.
-void CreateTextFile(const std::filesystem::path &path, const std::vector<std::string> &lines) {
+void CreateTextFile(const std::filesystem::path &path, const std::vector<std::string> &lines,
+                    WrittenFiles &written) {
+    written.Before(path, false);
     TextFileWriter w(path, TextFileWriter::Mode::Replace);
     Opened(w);
     for (const std::string &l : lines)
@@ -153,11 +201,27 @@ void StoreSummary(std::vector<std::string> *summary, long index, const std::stri
         (*summary)[static_cast<std::size_t>(index)] = line;
 }
 
-// The summary array of a run: element 0 and one per variable and location,
-// counted in 16 bits as the run counts them.
+// The run counts in 16 bits; an overflow says what overflowed and what the
+// user can change.
+constexpr long Largest16Bit = 32767;
+
+engine::Integer LocationCount(std::size_t locations) {
+    if (locations > static_cast<std::size_t>(Largest16Bit))
+        throw std::overflow_error("Overflow: a run counts its locations up to " + std::to_string(Largest16Bit) +
+                                  ", and the list holds " + std::to_string(locations) + ". Use fewer locations.");
+    return static_cast<engine::Integer>(locations);
+}
+
+// The summary array of a run: element 0 and one per variable and location.
 std::vector<std::string> SummaryArray(int ticked, engine::Integer count) {
-    const engine::Integer n = numfmt::cint(static_cast<double>(ticked) * count);
-    return std::vector<std::string>(static_cast<std::size_t>(n) + 1);
+    const long lines = static_cast<long>(ticked) * count;
+    if (lines > Largest16Bit)
+        throw std::overflow_error(
+            "Overflow: the summary counts its lines up to " + std::to_string(Largest16Bit) + ", and " +
+            std::to_string(ticked) + (ticked == 1 ? " variable" : " variables") + " at " + std::to_string(count) +
+            " locations make " + std::to_string(lines) +
+            ". Choose fewer locations or variables, or untick \"Show a Summary after Processing the Data\".");
+    return std::vector<std::string>(static_cast<std::size_t>(lines) + 1);
 }
 
 } // namespace
@@ -586,6 +650,7 @@ struct RunFrame {
     bool &skipsListed; // the run information file lists the skipped locations
     RunPosition &at;
     numfmt::ChangedNames &changed; // names the run's files hold with "?"
+    WrittenFiles &written;
 };
 
 // The frame every run shares: the ticked variables are taken once, the busy
@@ -607,7 +672,7 @@ template <class Body> RunEnd FramedRun(const LocationList &locations, RunHost &h
     RunEnd end = RunEnd::Completed;
     RunPosition at;
     try {
-        const engine::Integer count = numfmt::cint(static_cast<double>(locations.size()));
+        const engine::Integer count = LocationCount(locations.size());
         std::vector<std::string> summary;
         if (start.Summary)
             summary = SummaryArray(ticked, count);
@@ -615,9 +680,14 @@ template <class Body> RunEnd FramedRun(const LocationList &locations, RunHost &h
         skips.perLocation = static_cast<std::size_t>(ticked);
         bool listed = false;
         numfmt::ChangedNames changed;
-        body(RunFrame{start, ticked, count, summary, skips, listed, at, changed}, end);
+        WrittenFiles written;
+        body(RunFrame{start, ticked, count, summary, skips, listed, at, changed, written}, end);
         // The files are complete, or stopped by the user.
         at.information.clear();
+        if (end == RunEnd::Aborted && host.Ending && host.Ending()) {
+            written.PutBack();
+            end = RunEnd::Ended;
+        }
         if (end == RunEnd::Completed) {
             const std::vector<SkippedLocation> skipped = skips.List();
             // Without an information file, the names the message has no room
@@ -684,13 +754,14 @@ using OwnPool = OrderedEstimates<OwnLines>;
 // The output files of a variable, opened for appending when first needed.
 class OutputWriters {
 public:
-    OutputWriters(std::filesystem::path folder, std::string base, numfmt::ChangedNames &changed)
-        : folder_(std::move(folder)), base_(std::move(base)), changed_(changed) {}
+    OutputWriters(std::filesystem::path folder, std::string base, numfmt::ChangedNames &changed,
+                  WrittenFiles &written)
+        : folder_(std::move(folder)), base_(std::move(base)), changed_(changed), written_(written) {}
     RunFile &operator[](OutputFile f) {
         std::unique_ptr<RunFile> &w = writers_[static_cast<std::size_t>(f)];
         if (!w)
             w = std::make_unique<RunFile>(Named(folder_, base_ + std::string(FileSuffix(f))),
-                                          TextFileWriter::Mode::Append, changed_);
+                                          TextFileWriter::Mode::Append, changed_, written_);
         return *w;
     }
     void Commit() {
@@ -714,6 +785,7 @@ private:
     std::filesystem::path folder_;
     std::string base_;
     numfmt::ChangedNames &changed_;
+    WrittenFiles &written_;
     std::array<std::unique_ptr<RunFile>, OutputFileCount> writers_;
 };
 
@@ -728,25 +800,25 @@ bool WriteVariableTvsFiles(engine::EngineState &state, const LocationList &locat
                            const std::filesystem::path &folder, const std::string &prefix, int ordinal,
                            std::vector<std::string> *summary, RunHost &host, OwnPool &pool, std::size_t firstItem,
                            std::atomic<std::uint32_t> &choices, SkipReport &skips, int &location,
-                           numfmt::ChangedNames &changed) {
+                           numfmt::ChangedNames &changed, WrittenFiles &written) {
     const int variable = state.CurrentVariable;
     const std::string base = prefix + std::string(VariableSuffix(variable));
-    const engine::Integer count = numfmt::cint(static_cast<double>(locations.size()));
+    const engine::Integer count = LocationCount(locations.size());
     BatchChoices c = ChoicesOf(host);
 
     const std::filesystem::path infoPath = Named(folder, base + "_INFO.tvs");
     if (c.NewFiles)
-        CreateTextFile(infoPath, {InfoHead()});
-    RunFile info(infoPath, TextFileWriter::Mode::Append, changed);
-    RunFile information(InformationFile(folder, prefix), TextFileWriter::Mode::Append, changed);
+        CreateTextFile(infoPath, {InfoHead()}, written);
+    RunFile info(infoPath, TextFileWriter::Mode::Append, changed, written);
+    RunFile information(InformationFile(folder, prefix), TextFileWriter::Mode::Append, changed, written);
     if (host.Progress)
         host.Progress(ordinal - 1);
     if (c.NewFiles)
         for (OutputFile f : AllFiles)
             if (c.output(BoxOfFile(f)))
                 CreateTextFile(Named(folder, base + std::string(FileSuffix(f))),
-                               {FileTitle(f, variable), OutputColumnHead(f), ""});
-    OutputWriters outputs(folder, base, changed);
+                               {FileTitle(f, variable), OutputColumnHead(f), ""}, written);
+    OutputWriters outputs(folder, base, changed, written);
 
     // The last location written whose estimate a worker made.
     std::optional<std::pair<int, bool>> lastAhead; // location, altitude from the elevation model
@@ -845,7 +917,7 @@ RunEnd RunOwnFormat(engine::EngineState &state, const LocationList &locations, c
         }
         const std::string prefix = BatchRunPrefix(now);
         const std::filesystem::path informationPath = InformationFile(folder, prefix);
-        CreateTextFile(informationPath, InformationHead(prefix));
+        CreateTextFile(informationPath, InformationHead(prefix), f.written);
         f.at.information = informationPath;
         if (host.ProgressStart)
             host.ProgressStart(f.ticked);
@@ -866,7 +938,7 @@ RunEnd RunOwnFormat(engine::EngineState &state, const LocationList &locations, c
             const bool finished = WriteVariableTvsFiles(state, locations, folder, prefix, ordinal,
                                                         start.Summary ? &f.summary : nullptr, host, pool,
                                                         static_cast<std::size_t>(ordinal - 1) * n, choices, f.skips,
-                                                        f.at.location, f.changed);
+                                                        f.at.location, f.changed, f.written);
             if (!finished || AbortExport()) {
                 end = RunEnd::Aborted;
                 return;
@@ -952,6 +1024,7 @@ struct OtherRun {
     std::unique_ptr<RunFile> information = nullptr; // formats 2, 5 and 6
     std::vector<std::string> *summary = nullptr;
     numfmt::ChangedNames *changed = nullptr; // the run's, for the files a writer opens itself
+    WrittenFiles *files = nullptr;           // the same
     int ticked = 0;
     int lastRowLocation = -1; // the location of the last row written
     int written = 0;          // locations written (Tillwick, Furrowin)
@@ -1039,6 +1112,9 @@ struct OtherRun {
                 fo.Locale = host.Locale;
                 fo.CatalogueLines = &catalogue;
                 fo.WrittenNames = &furrowinNames;
+                for (const std::filesystem::path &file : exports::FurrowinLocationFiles(
+                         fo.FileFolder, furrowinNames.Distinct(exports::FurrowinFileName(le.LocationName))))
+                    files->Before(file, false);
                 changed->merge(exports::Furrowin(outputFile, le, fo));
                 if (first)
                     firstWritten = le;
@@ -1118,17 +1194,19 @@ RunEnd RunOtherFormat(engine::EngineState &state, int format, const LocationList
             return;
         }
         // The chosen file is replaced only when the run completes.
-        RunFile out(outputFile, TextFileWriter::Mode::Replace, f.changed);
+        RunFile out(outputFile, TextFileWriter::Mode::Replace, f.changed, f.written);
         OtherRun run{state, host, format, outputFile, out, BatchRunPrefix(now), f.skips};
         run.changed = &f.changed;
+        run.files = &f.written;
         const OnScopeEnd keep{[&] { run.Keep(f.at.location); }};
         const std::filesystem::path informationPath = InformationFile(infoFolder, run.prefix);
         run.summary = start.Summary ? &f.summary : nullptr;
         run.ticked = f.ticked;
         if (perVariable) {
-            CreateTextFile(informationPath, InformationHead(run.prefix));
+            CreateTextFile(informationPath, InformationHead(run.prefix), f.written);
             f.at.information = informationPath;
-            run.information = std::make_unique<RunFile>(informationPath, TextFileWriter::Mode::Append, f.changed);
+            run.information =
+                std::make_unique<RunFile>(informationPath, TextFileWriter::Mode::Append, f.changed, f.written);
         }
         if (host.ProgressStart)
             host.ProgressStart(count);

@@ -53,7 +53,8 @@ struct RunHost {
     // Lets window events through once per location.
     std::function<void()> DoEvents;
     // True when the program is ending: the run stops at its next location
-    // without asking, as after Yes to its question.
+    // without asking, and puts back the files it wrote as they were before
+    // it (RunEnd::Ended).
     std::function<bool()> Ending;
     // Altitude from the elevation model; empty = the state's data folder and
     // data files. Called from the worker threads as well.
@@ -74,6 +75,7 @@ enum class RunEnd {
     Aborted,     // the user answered Yes to "Do you want end Export Data ?"
     Failed,      // "Error while Processing Data :" and the description
     Declined,    // No to replacing the run's existing files: nothing written
+    Ended,       // the end of the program stopped it: its files put back as they were
 };
 
 // Every file a run would replace, known before its first location: the

@@ -124,7 +124,8 @@ bool EstimateToWrite(QWidget *parent, const EstimateHolder &holder, const char *
         return false;
     QPointer<QWidget> alive(parent);
     const bool current = holder.bringUpToDate();
-    if (!alive)
+    // Exit while the estimate was made: nothing is asked, written or printed.
+    if (!alive || appState().Ending)
         return false;
     if (current)
         return true;

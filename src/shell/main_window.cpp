@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
@@ -673,8 +674,20 @@ void MainWindow::closeEvent(QCloseEvent *e) {
     tearDown();
     if (about_)
         about_->close();
+    // Every window goes with the frame, also one that would refuse to close
+    // in the middle of its work (a list window or grid dialog filling or
+    // running, whose Cancel does not hide it).
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->hide();
     e->accept();
-    QCoreApplication::quit();
+    // Not quit(): it asks every window again and gives up when one refuses.
+    // Every event loop ends now, and no new one waits (a box asked for on the
+    // way out); the work that let events through stops at its next check of
+    // Ending and returns to them. Outside any loop (a window test) the
+    // program's own loop is not running to end.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 } // namespace tavisol

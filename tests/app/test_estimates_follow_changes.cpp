@@ -27,11 +27,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "app/wiring.h"
 #include "batch/batch_list_window.h"
 #include "batch/batchcommands.h"
+#include "batch/grid_dialog.h"
 #include "engine/engine.h"
 #include "outdlg/dialogs.h"
 #include "outdlg/install.h"
@@ -52,6 +55,7 @@
 #include "rastermap/window_fixture.h"
 #include "support/activation.h"
 #include "support/datafolder.h"
+#include "support/files.h"
 #include "support/programstate.h"
 #include "support/userlocale.h"
 #include "workbench/pictures_qt.h"
@@ -732,5 +736,201 @@ TEST_P(FailureSaidOnce, HoweverItsBoxIsClosed) {
     EXPECT_EQ(messages.size(), 1u) << (messages.empty() ? "" : messages.back().text);
     EXPECT_FALSE(onShow);
 }
+
+} // namespace
+
+
+// ---- Exit ends the program whatever runs ---------------------------------------------
+
+namespace {
+
+class ExitDuringLongWork;
+
+// A long work started as the user starts it. `during` is called while it goes
+// on: at its first progress past 0 on the main window's bar (a run: its first
+// location written), or where it shows none
+// (it did not start, "Tavisol Busy", or ended at once) just after.
+struct LongWork {
+    const char *name;
+    std::function<void(ExitDuringLongWork &, const std::function<void()> &during)> start;
+};
+
+// The works in the order of a row's name; the world map's draw holds no
+// events, so nothing is started within it.
+extern const std::vector<LongWork> LongWorks;
+constexpr std::size_t WorldMapDraw = 7;
+
+// Works nested each inside the one before (Exit answered Yes in the last), or
+// one after the other, Exit answered No in each but the last.
+struct ExitRow {
+    std::vector<std::size_t> works;
+    bool nested = true;
+};
+
+std::vector<ExitRow> ExitRows() {
+    std::vector<ExitRow> rows;
+    for (std::size_t outer = 0; outer < LongWorks.size(); ++outer) {
+        rows.push_back({{outer}});
+        for (std::size_t inner = 0; inner < LongWorks.size() && outer != WorldMapDraw; ++inner)
+            rows.push_back({{outer, inner}});
+    }
+    // A filling interrupted by Exit answered No, then a run (as it was seen).
+    for (std::size_t work = 0; work < LongWorks.size(); ++work)
+        rows.push_back({{0, work}, false});
+    return rows;
+}
+
+class ExitDuringLongWork : public EstimatesFollowChanges, public ::testing::WithParamInterface<ExitRow> {
+public:
+    void SetUp() override {
+        EstimatesFollowChanges::SetUp();
+        rastermap::testing::UseBuiltVantrix();
+        rastermap::testing::WriteFixtureMap(program.path() / "vistreldata", {});
+        std::string places;
+        for (int k = 0; k < 400; ++k)
+            places += "P,12." + std::to_string(k) + ",42,50\r\n";
+        testsupport::Put(program.path() / "places.csv", places);
+        const auto named = [](const std::filesystem::path &p) { return QString::fromStdString(p.string()); };
+        SetBatchDialogs({[=, this](QWidget *, const QString &) { return named(out.path()); },
+                         [=, this](QWidget *, const QString &, const QString &) { return named(out.path() / "k.dat"); },
+                         [=, this](QWidget *, const QString &) { return named(program.path() / "places.csv"); }});
+        rastermap::RasterMapWindow::SetSaveDialog(
+            [=, this](QWidget *, const QString &, const QString &) { return named(out.path() / "map.img"); });
+        outdlg::SetPrinterDialog([this](QWidget *) -> QPagedPaintDevice * { return ++printersAsked, nullptr; });
+        // Exit answered No to the first of two, Yes otherwise.
+        SetMessageBoxHandler([this](QWidget *, const Message &m) {
+            messages.push_back(m);
+            return m.text == "Really end Application?" && exitNo-- > 0 ? MsgAnswer::No : MsgAnswer::Yes;
+        });
+    }
+    void TearDown() override {
+        rastermap::RasterMapWindow::SetSaveDialog({});
+        outdlg::SetPrinterDialog({});
+        EstimatesFollowChanges::TearDown();
+    }
+
+    void Start(std::size_t work, const std::function<void()> &during) {
+        auto pending = std::make_shared<std::function<void()>>(during);
+        const auto once = [pending] {
+            if (*pending)
+                std::exchange(*pending, {})();
+        };
+        const QMetaObject::Connection progress =
+            QObject::connect(main->progressBar(), &QProgressBar::valueChanged, main.get(), [once](int value) {
+                if (value > 0)
+                    once();
+            });
+        LongWorks[work].start(*this, once);
+        QObject::disconnect(progress);
+        once();
+    }
+    void Nest(const std::vector<std::size_t> &works, std::size_t from) {
+        if (from == works.size())
+            return Trigger("mn_Close");
+        Start(works[from], [this, works, from] { Nest(works, from + 1); });
+    }
+    // Every file of the program's and the output folders, with its size.
+    std::map<std::string, std::uintmax_t> Files() const {
+        std::map<std::string, std::uintmax_t> files;
+        for (const auto &folder : {program.path(), out.path()})
+            for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+                files[e.path().string()] = e.is_regular_file() ? e.file_size() : 0;
+        return files;
+    }
+
+    int exitNo = 0;
+    int printersAsked = 0;
+};
+
+// A run of the list window in the format of the menu command, over the list
+// as it stands (thirty points when it is empty), the variables that format
+// leaves free: mean temperature.
+void ListRun(ExitDuringLongWork &t, const char *format) {
+    t.Trigger(format);
+    t.Trigger("mn_saveGridOrFile");
+    BatchListWindow &list = ListWindow();
+    if (list.locationCount() == 0 && !appState().Busy)
+        for (int k = 0; k < 30; ++k)
+            list.addLocation(batch::GridEntry(12 + 0.01f * static_cast<float>(k), 42, 50, numfmt::userLocale()));
+    for (QCheckBox *box : {list.chkMean, list.ChkBest})
+        if (box->isEnabled())
+            box->setChecked(true);
+    list.CmdSave->click();
+}
+
+const std::vector<LongWork> LongWorks = {
+    {"GridFill",
+     [](ExitDuringLongWork &t, const std::function<void()> &) {
+         t.Trigger("mn_LocationGrid");
+         GridDialog *grid = OpenGridDialog();
+         grid->txtLongStep->setText(QStringLiteral("30"));
+         grid->txtLatStep->setText(QStringLiteral("30"));
+         grid->CmdRun->click();
+     }},
+    {"FileFill", [](ExitDuringLongWork &t, const std::function<void()> &) { t.Trigger("mn_LocationFile"); }},
+    {"OwnRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_OutputTavisol"); }},
+    {"KetloRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_Ketlo"); }},
+    {"FurrowinRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_Furrowin"); }},
+    {"RasterExport",
+     [](ExitDuringLongWork &t, const std::function<void()> &during) {
+         t.Trigger("mn_vectMap");
+         rastermap::RasterMapWindow *form = rastermap::RasterMapWindow::instance();
+         rastermap::testing::TypeExportArea(*form, "10", "11", "50", "49");
+         form->exportFrame->show();
+         // The export's own loop lets it through.
+         QTimer::singleShot(0, form, during);
+         QTest::mouseClick(form->exportSaveButton, Qt::LeftButton);
+     }},
+    {"Print",
+     [](ExitDuringLongWork &t, const std::function<void()> &) {
+         t.Trigger("mn_PrintViewData");
+         outdlg::ResultsOutputDialog &d = outdlg::ResultsOutput();
+         d.chkMean->setChecked(true);
+         d.ChkBest->setChecked(true);
+         d.CmdPrint->click();
+     }},
+    {"WorldMapDraw", [](ExitDuringLongWork &t, const std::function<void()> &) { t.Trigger("mn_LocationMap"); }},
+};
+
+TEST_P(ExitDuringLongWork, EndsTheProgramAndLeavesNothingHalfDone) {
+    const ExitRow &row = GetParam();
+    const std::map<std::string, std::uintmax_t> before = Files();
+    QTimer::singleShot(0, main.get(), [this, &row] {
+        if (row.nested)
+            return Nest(row.works, 0);
+        exitNo = static_cast<int>(row.works.size()) - 1;
+        for (std::size_t work : row.works)
+            Start(work, [this] { Trigger("mn_Close"); });
+    });
+    // Only a program that does not end would need this.
+    QTimer hung;
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    hung.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    std::size_t exits = 0;
+    for (const Message &m : messages) {
+        exits += m.text == "Really end Application?" ? 1 : 0;
+        EXPECT_TRUE(m.text == "Really end Application?" || m.text == "Tavisol Busy") << m.text;
+    }
+    EXPECT_EQ(exits, row.nested ? 1u : row.works.size());
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(printersAsked, 0);
+    EXPECT_FALSE(appState().Busy);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+}
+
+// "KetloRun_In_GridFill": a run started while the grid fills the list.
+std::string Name(const ExitRow &row) {
+    std::string name;
+    for (std::size_t work : row.works)
+        name = row.nested ? LongWorks[work].name + (name.empty() ? "" : "_In_" + name)
+                          : name + (name.empty() ? "" : "_Then_") + LongWorks[work].name;
+    return name;
+}
+void PrintTo(const ExitRow &row, std::ostream *out) { *out << Name(row); }
+
+INSTANTIATE_TEST_SUITE_P(, ExitDuringLongWork, ::testing::ValuesIn(ExitRows()),
+                         [](const auto &info) { return Name(info.param); });
 
 } // namespace

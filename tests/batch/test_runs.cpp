@@ -150,6 +150,23 @@ TEST_F(BatchRun, AppendContinuesFilesWithoutHeads) {
     ASSERT_EQ(info.size(), 1u + 2u + 2u);
     // The run's information file is new at every run.
     EXPECT_EQ(ReadLines(File("_INFORMATION.tvs")).size(), 3u + 4u + 4u);
+
+    // The program ends at the second location of a third run: the files it
+    // added to are as they were before it, the information file it began is gone.
+    std::filesystem::remove(File("_INFORMATION.tvs"));
+    std::map<std::string, std::string> before;
+    for (const auto &f : std::filesystem::directory_iterator(out.path()))
+        before[f.path().string()] = testsupport::Slurp(f.path());
+    bool ending = false;
+    rec.host.Ending = [&ending] { return ending; };
+    rec.host.DoEvents = [&ending, calls = 0]() mutable { ending = ending || ++calls == 2; };
+    rec.messages.clear();
+    EXPECT_EQ(Own(), RunEnd::Ended);
+    EXPECT_TRUE(rec.messages.empty());
+    std::map<std::string, std::string> after;
+    for (const auto &f : std::filesystem::directory_iterator(out.path()))
+        after[f.path().string()] = testsupport::Slurp(f.path());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(BatchRun, ElevationModelReplacesTheListedAltitude) {
@@ -285,20 +302,28 @@ TEST_F(BatchRun, AppendingIntoAPipeOrDeviceIsRefused) {
 
 TEST_F(BatchRun, SixteenBitCountsOverflowBeforeAnyFile) {
     rec.choices.Outputs[static_cast<int>(Output::Best)] = true;
-    rec.choices.Variables = {true, true, true, true, true, true, true, false};
-    rec.choices.Summary = true;
-    list.assign(5000, GridEntry(10, 45, 50, English));
-    EXPECT_EQ(Own(), RunEnd::Failed);
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0].text, "Error while Processing Data :Overflow");
-    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
-
-    rec.messages.clear();
-    rec.choices.Summary = false;
-    list.assign(32768, GridEntry(10, 45, 50, English));
-    EXPECT_EQ(Own(), RunEnd::Failed);
-    EXPECT_EQ(rec.messages.at(0).text, "Error while Processing Data :Overflow");
-    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    const std::string untick = ". Choose fewer locations or variables, or untick \"Show a Summary after Processing "
+                               "the Data\".";
+    struct Case {
+        int variables;
+        std::size_t locations;
+        bool summary;
+        std::string says;
+    };
+    for (const Case &c : std::vector<Case>{
+             {7, 5000, true, "the summary counts its lines up to 32767, and 7 variables at 5000 locations make 35000" + untick},
+             {2, 32761, true, "the summary counts its lines up to 32767, and 2 variables at 32761 locations make 65522" + untick},
+             {1, 32768, false, "a run counts its locations up to 32767, and the list holds 32768. Use fewer locations."}}) {
+        rec.messages.clear();
+        rec.choices.Variables = {};
+        for (int v = 0; v < c.variables; ++v)
+            rec.choices.Variables[static_cast<std::size_t>(v)] = true;
+        rec.choices.Summary = c.summary;
+        list.assign(c.locations, GridEntry(10, 45, 50, English));
+        EXPECT_EQ(Own(), RunEnd::Failed);
+        EXPECT_THAT(rec.messages, ElementsAre(ProcessingErrorMessage("Overflow: " + c.says)));
+        EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    }
 }
 
 // ---- Export formats ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -759,12 +760,15 @@ TEST_F(BatchWindows, GridFillHoldsTheBusyMarkUntilTheListIsCompleteOrTheProgramE
     RunCommand(Command::LocationGrid);
     GridDialog *grid = OpenGridDialog();
     ASSERT_NE(grid, nullptr);
-    grid->setElevation([this](float, float) {
-        if (list->locationCount() == 40) {
-            QTimer::singleShot(0, list->CmdSave, [this] { list->CmdSave->click(); });
-            QTimer::singleShot(0, main.get(), [this] { main->menuAction(QStringLiteral("mn_LocationFile"))->trigger(); });
-        } else if (list->locationCount() == 60) {
-            QTimer::singleShot(0, main.get(), [this] { main->menuAction(QStringLiteral("mn_Close"))->trigger(); });
+    // The clicks come while the points are laid out, whenever the filling
+    // lets them through.
+    int points = 0;
+    grid->setElevation([this, &points](float, float) {
+        if (++points == 40) {
+            list->CmdSave->click();
+            main->menuAction(QStringLiteral("mn_LocationFile"))->trigger();
+        } else if (points == 61) {
+            main->menuAction(QStringLiteral("mn_Close"))->trigger();
         }
         return 50;
     });
@@ -774,9 +778,63 @@ TEST_F(BatchWindows, GridFillHoldsTheBusyMarkUntilTheListIsCompleteOrTheProgramE
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_THAT(Texts(), ::testing::ElementsAre("Tavisol Busy", "Tavisol Busy", "Really end Application?"));
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(list->locationCount(), 61);
+    EXPECT_EQ(list->locationCount(), 60);
     EXPECT_FALSE(list->isVisible());
     EXPECT_FALSE(appState().Busy);
+}
+
+// A filling shows its progress, and Cancel in the list window, or in the
+// grid dialog, stops it: the list is left empty rather than part filled.
+TEST_F(BatchWindows, CancelStopsAFillingThatShowsItsProgress) {
+    OpenMainWindow();
+    batch::testing::WriteDataFolder(program.path(), {{10, 45}});
+    const auto places = out.path() / "places.dat";
+    std::ofstream lines(places, std::ios::binary);
+    for (int k = 0; k < 300; ++k)
+        lines << "10.5," << 45 + 0.01 * k << ",50\r\n";
+    lines.close();
+    file = QString::fromStdString(places.string());
+    for (const bool fromFile : {false, true})
+        for (const bool listCancel : {true, false}) {
+            if (fromFile && !listCancel)
+                continue;  // no grid dialog
+            SCOPED_TRACE(std::string(fromFile ? "file" : "grid") + (listCancel ? ", list's Cancel" : ", grid's Cancel"));
+            list->addLocation(batch::GridEntry(1, 2, 3, numfmt::userLocale()));
+            list->show();
+            GridDialog *grid = nullptr;
+            if (!fromFile) {
+                RunCommand(Command::LocationGrid);
+                grid = OpenGridDialog();
+                grid->setElevation([](float, float) { return 50; });
+                grid->txtLongStep->setText(QStringLiteral("20"));
+                grid->txtLatStep->setText(QStringLiteral("20"));
+            }
+            bool progress = false;
+            const auto shown = QObject::connect(main->progressBar(), &QProgressBar::valueChanged, [&](int value) {
+                if (progress || value == 0)
+                    return;
+                progress = main->progressBar()->isVisible() && appState().Busy;
+                (listCancel ? list->CmdCanc : grid->CmdCanc)->click();
+            });
+            if (fromFile)
+                RunCommand(Command::LocationFile);
+            else
+                grid->CmdRun->click();
+            QObject::disconnect(shown);
+            EXPECT_TRUE(progress);
+            EXPECT_EQ(list->locationCount(), 0);
+            EXPECT_FALSE(appState().Busy);
+            EXPECT_FALSE(main->progressBar()->isVisible());
+            EXPECT_THAT(Texts(), ::testing::ElementsAre());
+            // Cancel in the list stops the filling, the window stays; the
+            // grid dialog's hides the dialog, still loaded.
+            EXPECT_TRUE(list->isVisible());
+            if (grid) {
+                EXPECT_EQ(OpenGridDialog(), grid);
+                EXPECT_EQ(grid->isVisible(), listCancel);
+                EXPECT_TRUE(grid->CmdRun->isEnabled());
+            }
+        }
 }
 
 TEST_F(BatchWindows, GridCancelIsNotHeldUpByACoordinateCheck) {
