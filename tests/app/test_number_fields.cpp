@@ -1,8 +1,11 @@
 // Every number field of every window, typed into as a user types, with one
 // shared set of hostile texts: either the whole text is a number and exactly
 // that number is in force, or the field is refused once, with its message,
-// and nothing changes. A key that changes nothing says nothing. A line edit
-// that a window holds without a row here fails the table.
+// and nothing changes. A key that changes nothing says nothing. Each field
+// also meets every way of editing it: typing, deleting and pasting anywhere
+// in its text, undone and redone. The text each edit is meant to give is
+// worked out from the edit and what the field takes. A line edit that a
+// window holds without a row here fails the table.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,7 @@
 #include "shell/appstate.h"
 #include "shell/coordinate_dialog.h"
 #include "shell/dialogcommands.h"
+#include "shell/fieldguard.h"
 #include "shell/location_dialog.h"
 #include "shell/main_window.h"
 #include "shell/messages.h"
@@ -138,7 +142,7 @@ public:
             rastermap::RasterMapWindow *m = rastermap::RasterMapWindow::instance();
             m->resize(800, 600);
             m->onActivated();
-            rastermap::testing::TypeExportArea(*m, "10", "11", "50", "49");
+            rastermap::testing::TypeExportArea(*m, "10.3", "11.7", "50.2", "49.1");
             m->exportFrame->show();
             return m;
         }
@@ -226,6 +230,11 @@ const std::vector<FieldRow> &Rows() {
     const auto rasterRun = [] { return rastermap::RasterMapWindow::instance()->CmdRun; };
     const auto rasterSave = [] { return rastermap::RasterMapWindow::instance()->CmdSave; };
     const auto exportOk = [] { return rastermap::RasterMapWindow::instance()->exportSaveButton; };
+    // The resolution 0.3 chosen from the list snaps the region, then OK.
+    const auto snapThenOk = [](NumberFields &) {
+        rastermap::RasterMapWindow::instance()->exportResolutionBox->setCurrentIndex(8);
+        rastermap::RasterMapWindow::instance()->exportSaveButton->click();
+    };
     const auto settingsOk = [] { return OpenSettingsDialog()->okButton; };
     const auto coordinatesOk = [] { return CoordDialog()->cmdBack; };
     const auto locationOk = [] { return OpenLocationDialog()->cmdBack; };
@@ -255,10 +264,10 @@ const std::vector<FieldRow> &Rows() {
         {Window::RasterMap, "txtLat", clickOn(rasterSave), lat, 0.005},
         {Window::RasterMap, "txtElev", clickOn(rasterRun), alt, 0.5},
         {Window::RasterMap, "txtName", nullptr, nullptr},
-        {Window::RasterMap, "TxtLonStart", clickOn(exportOk), nullptr},
-        {Window::RasterMap, "TxtLonEnd", clickOn(exportOk), nullptr},
-        {Window::RasterMap, "TxtLatStart", clickOn(exportOk), nullptr},
-        {Window::RasterMap, "TxtLatEnd", clickOn(exportOk), nullptr},
+        {Window::RasterMap, "TxtLonStart", snapThenOk, nullptr},
+        {Window::RasterMap, "TxtLonEnd", snapThenOk, nullptr},
+        {Window::RasterMap, "TxtLatStart", snapThenOk, nullptr},
+        {Window::RasterMap, "TxtLatEnd", snapThenOk, nullptr},
         {Window::RasterMap, "exportResolutionBox", clickOn(exportOk), nullptr},
         {Window::Settings, "txtMaxDist", clickOn(settingsOk), setting(&S::MaxDistance)},
         {Window::Settings, "txtMaxStat", clickOn(settingsOk), setting(&S::MaxStations)},
@@ -300,6 +309,77 @@ const std::vector<FieldRow> &Rows() {
     return rows;
 }
 
+// What a key types in each field (null: every printable key; a comma listed:
+// the comma key types the point, a pasted comma is taken) and how many
+// characters can be typed or pasted there (0: no limit), as each window is
+// described.
+struct Typing {
+    const char *takes = nullptr;
+    int limit = 0;
+};
+
+Typing TypingOf(const FieldRow &row) {
+    const std::string_view f = row.field;
+    const char *digits = "0123456789", *decimals = "0123456789.,", *anySign = "0123456789.,-";
+    switch (row.window) {
+    case Window::WorldMap:
+    case Window::RasterMap:
+        return {};
+    case Window::Location:
+        return {nullptr, f == "txtName" ? 25 : f == "txtElev" ? 4 : 8};
+    case Window::Grid:
+        return {f.ends_with("Step") ? "0123456789.-" : anySign};
+    case Window::Coordinates:
+        if (f == "txtLatNS" || f == "txtLongOW")
+            return {f == "txtLatNS" ? "NSns" : "EWew", 2};
+        if (f == "txtlong" || f == "txtLat")
+            return {anySign, 8};
+        return {digits, f == "txtLongSec" ? 3 : 5};
+    case Window::Settings:
+    case Window::List: {
+        const bool list = row.window == Window::List;
+        if (f == "txtMaxStat")
+            return {list ? anySign : digits, list ? 0 : 2};
+        const int limit = f == "txtPowExp" ? 1 : f == "txtMinDist" || f == "txtShad" ? 4 : 5;
+        return {f.ends_with("High") ? anySign : decimals, list ? 0 : limit};
+    }
+    }
+    return {};
+}
+
+bool Digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// What any line edit does with a text put in place of [from, to), when the
+// field takes it: no character that no key types there, and no longer than
+// its limit (a blank between two digits counting for none) unless no longer
+// than before. Whole or not at all; true when taken.
+bool Put(const Typing &t, QString &text, int &from, int &to, const QString &in) {
+    for (const QChar c : in)
+        if (c.unicode() < 32 || (c.unicode() >= 127 && c.unicode() < 160) ||
+            (t.takes && !QString::fromLatin1(t.takes).contains(c)))
+            return false;
+    QString after = text;
+    after.replace(from, to - from, in);
+    qsizetype counted = after.size();
+    for (qsizetype i = 1; i + 1 < after.size(); ++i)
+        counted -= QStringLiteral(" \t\u00a0\u202f").contains(after[i]) && Digit(after[i - 1]) && Digit(after[i + 1]);
+    if (t.limit && after.size() > text.size() && counted > t.limit)
+        return false;
+    text = after;
+    from = to = from + static_cast<int>(in.size());
+    return true;
+}
+
+// The text typing the keys at [from, to) gives.
+QString Typed(const Typing &t, QString text, int from, int to, const QString &keys) {
+    for (QChar c : keys) {
+        if (c == u',' && t.takes && std::string_view(t.takes).find(',') != std::string_view::npos)
+            c = u'.';
+        Put(t, text, from, to, QString(c));
+    }
+    return text;
+}
+
 bool SaysNoNumber(const Message &m) {
     return m.text.find("no number") != std::string::npos;
 }
@@ -333,13 +413,8 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         EXPECT_EQ(field->text(), QString());
         const InForce before = Snapshot();
         messages.clear();
-        std::optional<double> last; // the last number the field held while typed
-        const auto seen = QObject::connect(field, &QLineEdit::textChanged, [&last](const QString &now) {
-            if (const auto v = testsupport::WholeNumber(now.toStdString()))
-                last = v;
-        });
-        testsupport::Type(field, QString::fromStdString(hostile.text));
-        QObject::disconnect(seen);
+        const QString typed = QString::fromStdString(hostile.text);
+        testsupport::Type(field, typed);
         // Keys that change nothing say nothing, whatever the text.
         const std::size_t said = messages.size();
         for (const Qt::Key k : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right})
@@ -347,13 +422,32 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
         EXPECT_EQ(messages.size(), said) << "a key that changed nothing spoke";
 
-        const std::string text = field->text().toStdString();
+        // The keys the field takes, typed at its end.
+        const QString meant = Typed(TypingOf(row), QString(), 0, 0, typed);
+        EXPECT_EQ(field->text(), meant);
+        const std::string text = meant.toStdString();
         const std::optional<double> expected = testsupport::WholeNumber(text);
         if (!expected) {
             for (const char *other : row.derived)
                 EXPECT_EQ(FieldOf(window, other)->text(), QString()) << other << " shows a value while " << text;
         }
-        const InForce typedInForce = Snapshot();
+        // The resolution snaps the region as it was typed into the boxes
+        // (10.3, 11.7, 50.2, 49.1), whatever it snapped to on the way; a
+        // resolution the export does not take leaves that region as it is.
+        if (std::string_view(row.field) == "exportResolutionBox") {
+            const double r = expected ? std::round(*expected * 1000) / 1000 : 0;
+            // A whole resolution written without a point has no decimals: each
+            // box is rounded to whole degrees before it is snapped.
+            const bool whole = r == std::floor(r) && !meant.contains(u'.') && !meant.contains(u',');
+            const auto *m = rastermap::RasterMapWindow::instance();
+            const std::pair<QLineEdit *, double> boxes[] = {
+                {m->TxtLonStart, 10.3}, {m->TxtLonEnd, 11.7}, {m->TxtLatStart, 50.2}, {m->TxtLatEnd, 49.1}};
+            for (const auto &[box, drawn] : boxes)
+                EXPECT_NEAR(testsupport::WholeNumber(box->text().toStdString()).value_or(NAN),
+                            r >= 0.001 && r <= 2 ? std::floor((whole ? std::round(drawn) : drawn) / r + 1e-9) * r : drawn,
+                            1e-6)
+                    << box->objectName().toStdString();
+        }
         messages.clear();
         row.use(*this);
         QCoreApplication::processEvents();
@@ -370,16 +464,26 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
             EXPECT_TRUE(SaysNoNumber(messages[0]) || row.window == Window::RasterMap ||
                         (row.emptyHasMeaning && text.empty()))
                 << messages[0].text;
-            if (row.eachChange) {
-                EXPECT_TRUE(Snapshot() == typedInForce); // the last number typed stays in force
-            } else {
-                EXPECT_TRUE(Snapshot() == before);
+            // Nothing the field holds is put in force, and a region box that
+            // holds no number is left as typed.
+            EXPECT_TRUE(Snapshot() == before);
+            if (std::string_view(row.field).starts_with("Txt")) {
+                EXPECT_EQ(field->text(), meant);
+            }
+            if (!row.eachChange) {
                 // The field to mend has its window's keyboard (an editable
                 // combo box's: the box).
                 EXPECT_TRUE(focus == field || (focus && focus == field->parentWidget() &&
                                                qobject_cast<const QComboBox *>(focus)))
                     << (focus ? focus->objectName().toStdString() : "no focus");
             }
+            // Used again unchanged: OK says it again, once; leaving again says
+            // nothing more.
+            field->setFocus();
+            QCoreApplication::processEvents();
+            row.use(*this);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(messages.size(), row.eachChange ? 1u : 2u);
         } else {
             for (const Message &m : messages)
                 EXPECT_FALSE(SaysNoNumber(m)) << m.text;
@@ -389,23 +493,132 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
                 EXPECT_EQ(messages.size(), 1u);
             }
         }
-        // While the box held no number the list window kept the last number
-        // it held in force.
-        if (row.eachChange && row.inForce) {
-            if (!last) {
-                EXPECT_TRUE(typedInForce == before);
-            } else if (!expected) {
-                EXPECT_TRUE(std::fabs(row.inForce() - *last) <= row.tolerance + 1e-6 * std::fabs(*last) ||
-                            typedInForce == before)
-                    << row.inForce() << " in force after " << *last;
-            }
-        }
         // Back to where the next text starts.
         if (QWidget *active = QApplication::activeModalWidget())
             active->close();
         SetCurrentLocation("Here", 12.5f, 41.9f, 20, RecalcMarks::None);
         if (BatchListWindow *l = ListWindowIfCreated())
             l->clearLocations();
+    }
+}
+
+// Every edit a user makes in a field, on the text it holds: typing at its
+// start, in its middle and over a selection, Backspace and Delete inside it,
+// emptying it by Backspace, a paste by each way of a text that fits (with a
+// blank and a line end around it), of one longer than the field takes and of
+// one it refuses, and the editing keys. Each gives the text the edit makes in
+// any line edit, or, refused whole, leaves the text and the value in force as
+// they were and says so once; Ctrl+Z then gives the text back and
+// Ctrl+Shift+Z the edit again, neither judged.
+enum class Way { Type, Backspace, Delete, Paste, EditingKeys };
+enum class Pasted { Fitting, TooLong, Refused };
+
+TEST_P(NumberFields, EveryEditGivesTheTextMeant) {
+    const FieldRow &row = GetParam();
+    const Typing typing = TypingOf(row);
+    QWidget *window = Open(row.window);
+    testsupport::Activate(window->window());
+    QLineEdit *field = FieldOf(window, row.field);
+    ASSERT_NE(field, nullptr);
+    // The text before each edit and the keys typed: a name, a hemisphere
+    // letter, or digits up to one short of the field's limit.
+    const bool name = std::string_view(row.field) == "txtName";
+    const bool letters = typing.takes && !Digit(QLatin1Char(typing.takes[0]));
+    const QString held = name      ? QStringLiteral("East of Rome")
+                         : letters ? QString(QLatin1Char(typing.takes[0]))
+                                   : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
+    const QString keys = name ? QStringLiteral("AB") : letters ? QString::fromLatin1(typing.takes + 1, 2) : QStringLiteral("78");
+    struct Edit {
+        Way way;
+        int from, to; // the selection, or the cursor where they are equal; -1: the end
+        Pasted pasted = Pasted::Fitting;
+        testsupport::PasteWay by = testsupport::PasteWay::Key;
+    };
+    std::vector<Edit> edits = {{Way::Type, 0, 0},      {Way::Type, 1, 1},        {Way::Type, 0, 1},
+                               {Way::Backspace, 1, 1}, {Way::Delete, 0, 0},      {Way::Backspace, -1, -1},
+                               {Way::EditingKeys, 0, 0}};
+    for (const auto by : {testsupport::PasteWay::Key, testsupport::PasteWay::Menu, testsupport::PasteWay::MiddleButton,
+                          testsupport::PasteWay::Drop})
+        for (const Edit e : {Edit{Way::Paste, 0, -1, Pasted::Fitting}, Edit{Way::Paste, -1, -1, Pasted::TooLong},
+                             Edit{Way::Paste, 0, 0, Pasted::Refused}})
+            edits.push_back({e.way, e.from, e.to, e.pasted, by});
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(::testing::Message() << "way " << int(e.way) << " at " << e.from << "-" << e.to << " pasted "
+                                          << int(e.pasted) << " by " << int(e.by));
+        // The field has the keyboard, as for any edit but a drop.
+        field->setFocus();
+        QCoreApplication::processEvents();
+        field->setText(held);
+        int from = e.from < 0 ? static_cast<int>(held.size()) : e.from, to = e.to < 0 ? static_cast<int>(held.size()) : e.to;
+        field->setSelection(from, to - from);
+        const InForce before = Snapshot();
+        messages.clear();
+        QString meant = held;
+        bool refused = false;
+        switch (e.way) {
+        case Way::Type:
+            meant = Typed(typing, held, from, to, keys);
+            testsupport::Type(field, keys);
+            break;
+        case Way::Backspace:
+        case Way::Delete:
+            // Backspace from the end: once for each character, down to empty.
+            for (int n = e.from < 0 ? static_cast<int>(held.size()) : 1; n > 0; --n, to = from) {
+                const int at = from < to ? from : e.way == Way::Backspace ? from - 1 : from;
+                meant.remove(at, std::max(to - from, 1));
+                from = at;
+                if (e.way == Way::Backspace)
+                    testsupport::Key(field, Qt::Key_Backspace, QStringLiteral("\b"));
+                else
+                    testsupport::Key(field, Qt::Key_Delete, QString());
+            }
+            break;
+        case Way::Paste: {
+            const QString in = e.pasted == Pasted::Fitting ? keys.left(1)
+                               : e.pasted == Pasted::TooLong
+                                   ? QString(typing.limit ? typing.limit + 1 : 40, keys[0])
+                                   : keys[0] + (typing.takes ? QStringLiteral("x") : QStringLiteral("\v")) + keys[1];
+            const QString text = e.pasted == Pasted::Fitting ? (name ? in : u' ' + in) + u'\n' : in;
+            // The mouse's ways put it where the mouse is.
+            const QPoint at(field->width() - 2, field->height() / 2);
+            if (e.by == testsupport::PasteWay::MiddleButton || e.by == testsupport::PasteWay::Drop)
+                from = to = field->cursorPositionAt(at);
+            const bool reaches =
+                e.by != testsupport::PasteWay::MiddleButton || QGuiApplication::clipboard()->supportsSelection();
+            refused = reaches && !Put(typing, meant, from, to, in);
+            testsupport::Paste(field, text, e.by, at);
+            if (refused) {
+                EXPECT_EQ(messages.size(), 1u);
+            }
+            break;
+        }
+        case Way::EditingKeys:
+            // Select all, copy, cut, undo and redo: none is a typed character.
+            testsupport::Key(field, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+            EXPECT_EQ(field->selectedText(), held);
+            testsupport::Key(field, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), held);
+            testsupport::Key(field, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), held);
+            EXPECT_TRUE(messages.empty());
+            meant.clear();
+            break;
+        }
+        EXPECT_EQ(field->text().toStdString(), meant.toStdString());
+        // A refused edit puts nothing in force; nor does a live box whose text
+        // holds no number: the value it began with stands.
+        if (meant == held || (row.eachChange && !testsupport::WholeNumber(meant.toStdString()))) {
+            EXPECT_TRUE(Snapshot() == before);
+        }
+        const std::size_t said = refused ? 1 : 0;
+        for (const auto &[key, back] : {std::pair{Qt::NoModifier, held}, std::pair{Qt::ShiftModifier, meant}}) {
+            testsupport::Key(field, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier | key);
+            EXPECT_EQ(field->text().toStdString(), back.toStdString());
+        }
+        for (std::size_t k = said; k < messages.size(); ++k)
+            EXPECT_NE(messages[k].title, "Problem") << messages[k].text;
+        if (QWidget *active = QApplication::activeModalWidget())
+            active->close();
     }
 }
 
@@ -425,9 +638,11 @@ TEST_F(NumberFields, EveryFieldOfEveryWindowHasARow) {
         for (const FieldRow &r : Rows())
             if (r.window == w)
                 rows.insert(QString::fromLatin1(r.field));
-        for (const QLineEdit *e : window->findChildren<QLineEdit *>())
+        for (const QLineEdit *e : window->findChildren<QLineEdit *>()) {
             EXPECT_TRUE(rows.count(NameOf(e))) << WindowName(w) << " holds " << NameOf(e).toStdString()
                                                << " without a row";
+            EXPECT_TRUE(FieldGuard::installedOn(e)) << NameOf(e).toStdString() << " has no guard of its edits";
+        }
     }
     for (QWidget *w : QApplication::allWidgets())
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
