@@ -82,11 +82,6 @@ const FieldGuard *FieldGuard::installedOn(const QLineEdit *field) {
     return field ? qobject_cast<const FieldGuard *>(field->validator()) : nullptr;
 }
 
-int TypingLimit(const QLineEdit *field) {
-    const FieldGuard *g = FieldGuard::installedOn(field);
-    return g ? g->limit() : 0;
-}
-
 QValidator::State FieldGuard::validate(QString &input, int &) const {
     // Only an edit made by the field's editing (it can be undone), neither an
     // undo nor a redo, nor a text the program put in.

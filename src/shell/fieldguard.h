@@ -93,7 +93,4 @@ private:
     mutable bool flushDue_ = false;
 };
 
-// The characters of a field's typing limit (0: none).
-int TypingLimit(const QLineEdit *field);
-
 } // namespace tavisol

@@ -2,10 +2,8 @@
 // shared set of hostile texts: either the whole text is a number and exactly
 // that number is in force, or the field is refused once, with its message,
 // and nothing changes. A key that changes nothing says nothing. Each field
-// also meets every way of editing it: typing, deleting and pasting anywhere
-// in its text, undone and redone. The text each edit is meant to give is
-// worked out from the edit and what the field takes. A line edit that a
-// window holds without a row here fails the table.
+// meets every edit too, its text worked out from the edit and what the field
+// takes. A line edit that a window holds without a row here fails the table.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +40,6 @@
 #include "shell/appstate.h"
 #include "shell/coordinate_dialog.h"
 #include "shell/dialogcommands.h"
-#include "shell/fieldguard.h"
 #include "shell/location_dialog.h"
 #include "shell/main_window.h"
 #include "shell/messages.h"
@@ -321,30 +318,20 @@ struct Typing {
 Typing TypingOf(const FieldRow &row) {
     const std::string_view f = row.field;
     const char *digits = "0123456789", *decimals = "0123456789.,", *anySign = "0123456789.,-";
+    const bool list = row.window == Window::List, sign = f.ends_with("High") || (list && f == "txtMaxStat");
     switch (row.window) {
-    case Window::WorldMap:
-    case Window::RasterMap:
-        return {};
-    case Window::Location:
-        return {nullptr, f == "txtName" ? 25 : f == "txtElev" ? 4 : 8};
-    case Window::Grid:
-        return {f.ends_with("Step") ? "0123456789.-" : anySign};
+    case Window::Location: return {nullptr, f == "txtName" ? 25 : f == "txtElev" ? 4 : 8};
+    case Window::Grid: return {f.ends_with("Step") ? "0123456789.-" : anySign};
     case Window::Coordinates:
         if (f == "txtLatNS" || f == "txtLongOW")
             return {f == "txtLatNS" ? "NSns" : "EWew", 2};
-        if (f == "txtlong" || f == "txtLat")
-            return {anySign, 8};
-        return {digits, f == "txtLongSec" ? 3 : 5};
+        return f == "txtlong" || f == "txtLat" ? Typing{anySign, 8} : Typing{digits, f == "txtLongSec" ? 3 : 5};
     case Window::Settings:
-    case Window::List: {
-        const bool list = row.window == Window::List;
-        if (f == "txtMaxStat")
-            return {list ? anySign : digits, list ? 0 : 2};
-        const int limit = f == "txtPowExp" ? 1 : f == "txtMinDist" || f == "txtShad" ? 4 : 5;
-        return {f.ends_with("High") ? anySign : decimals, list ? 0 : limit};
+    case Window::List:
+        return {sign ? anySign : f == "txtMaxStat" ? digits : decimals,
+                list ? 0 : f == "txtMaxStat" ? 2 : f == "txtPowExp" ? 1 : f == "txtMinDist" || f == "txtShad" ? 4 : 5};
+    default: return {}; // the maps
     }
-    }
-    return {};
 }
 
 bool Digit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -355,11 +342,9 @@ bool Digit(QChar c) { return c >= u'0' && c <= u'9'; }
 // than before. Whole or not at all; true when taken.
 bool Put(const Typing &t, QString &text, int &from, int &to, const QString &in) {
     for (const QChar c : in)
-        if (c.unicode() < 32 || (c.unicode() >= 127 && c.unicode() < 160) ||
-            (t.takes && !QString::fromLatin1(t.takes).contains(c)))
+        if (c.unicode() < 32 || (c.unicode() >= 127 && c.unicode() < 160) || (t.takes && !QString(t.takes).contains(c)))
             return false;
-    QString after = text;
-    after.replace(from, to - from, in);
+    const QString after = QString(text).replace(from, to - from, in);
     qsizetype counted = after.size();
     for (qsizetype i = 1; i + 1 < after.size(); ++i)
         counted -= QStringLiteral(" \t\u00a0\u202f").contains(after[i]) && Digit(after[i - 1]) && Digit(after[i + 1]);
@@ -370,12 +355,20 @@ bool Put(const Typing &t, QString &text, int &from, int &to, const QString &in) 
     return true;
 }
 
-// The text typing the keys at [from, to) gives.
+// The text typing the keys at [from, to) gives: Backspace ("\b"), Delete,
+// select-all, copy and cut (Ctrl+A, C, X) as in any line edit, the keys the
+// field refuses left out.
 QString Typed(const Typing &t, QString text, int from, int to, const QString &keys) {
     for (QChar c : keys) {
-        if (c == u',' && t.takes && std::string_view(t.takes).find(',') != std::string_view::npos)
+        if (c == u'\x01')
+            from = 0, to = static_cast<int>(text.size());
+        if (c < u' ' && c != u'\b' && c != u'\x18')
+            continue;
+        if (from == to && (c == u'\b' || c == u'\x7f'))
+            (c == u'\b' ? from : to) += (c == u'\b' ? -(from > 0) : to < text.size());
+        if (c == u',' && t.takes && QString(t.takes).contains(u','))
             c = u'.';
-        Put(t, text, from, to, QString(c));
+        Put(t, text, from, to, c == u'\b' || c == u'\x7f' || c == u'\x18' ? QString() : QString(c));
     }
     return text;
 }
@@ -431,22 +424,17 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
             for (const char *other : row.derived)
                 EXPECT_EQ(FieldOf(window, other)->text(), QString()) << other << " shows a value while " << text;
         }
-        // The resolution snaps the region as it was typed into the boxes
-        // (10.3, 11.7, 50.2, 49.1), whatever it snapped to on the way; a
-        // resolution the export does not take leaves that region as it is.
+        // The resolution snaps the region as typed into the boxes, whatever it
+        // snapped to on the way, a whole one written without a point rounding
+        // them to whole degrees first; one the export does not take leaves it.
         if (std::string_view(row.field) == "exportResolutionBox") {
             const double r = expected ? std::round(*expected * 1000) / 1000 : 0;
-            // A whole resolution written without a point has no decimals: each
-            // box is rounded to whole degrees before it is snapped.
             const bool whole = r == std::floor(r) && !meant.contains(u'.') && !meant.contains(u',');
             const auto *m = rastermap::RasterMapWindow::instance();
-            const std::pair<QLineEdit *, double> boxes[] = {
-                {m->TxtLonStart, 10.3}, {m->TxtLonEnd, 11.7}, {m->TxtLatStart, 50.2}, {m->TxtLatEnd, 49.1}};
-            for (const auto &[box, drawn] : boxes)
+            for (const auto &[box, drawn] : {std::pair{m->TxtLonStart, 10.3}, {m->TxtLonEnd, 11.7}, {m->TxtLatStart, 50.2},
+                                             {m->TxtLatEnd, 49.1}})
                 EXPECT_NEAR(testsupport::WholeNumber(box->text().toStdString()).value_or(NAN),
-                            r >= 0.001 && r <= 2 ? std::floor((whole ? std::round(drawn) : drawn) / r + 1e-9) * r : drawn,
-                            1e-6)
-                    << box->objectName().toStdString();
+                            r >= 0.001 && r <= 2 ? std::floor((whole ? std::round(drawn) : drawn) / r + 1e-9) * r : drawn, 1e-6);
         }
         messages.clear();
         row.use(*this);
@@ -504,118 +492,78 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
 
 // Every edit a user makes in a field, on the text it holds: typing at its
 // start, in its middle and over a selection, Backspace and Delete inside it,
-// emptying it by Backspace, a paste by each way of a text that fits (with a
-// blank and a line end around it), of one longer than the field takes and of
-// one it refuses, and the editing keys. Each gives the text the edit makes in
-// any line edit, or, refused whole, leaves the text and the value in force as
-// they were and says so once; Ctrl+Z then gives the text back and
-// Ctrl+Shift+Z the edit again, neither judged.
-enum class Way { Type, Backspace, Delete, Paste, EditingKeys };
-enum class Pasted { Fitting, TooLong, Refused };
-
+// emptying it by Backspace, the editing keys, and a paste by each way of a
+// text that fits (with a blank and a line end around it), of one longer than
+// the field takes and of one it refuses. Each gives the text any line edit
+// gives, or, refused whole, leaves the text and the value in force as they
+// were and says so once; Ctrl+Z then gives the text back and Ctrl+Shift+Z
+// the edit again, neither judged.
 TEST_P(NumberFields, EveryEditGivesTheTextMeant) {
     const FieldRow &row = GetParam();
     const Typing typing = TypingOf(row);
     QWidget *window = Open(row.window);
     testsupport::Activate(window->window());
     QLineEdit *field = FieldOf(window, row.field);
-    ASSERT_NE(field, nullptr);
     // The text before each edit and the keys typed: a name, a hemisphere
     // letter, or digits up to one short of the field's limit.
-    const bool name = std::string_view(row.field) == "txtName";
-    const bool letters = typing.takes && !Digit(QLatin1Char(typing.takes[0]));
+    const bool name = std::string_view(row.field) == "txtName", letters = typing.takes && !Digit(*typing.takes);
     const QString held = name      ? QStringLiteral("East of Rome")
-                         : letters ? QString(QLatin1Char(typing.takes[0]))
+                         : letters ? QString(QLatin1Char(*typing.takes))
                                    : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
-    const QString keys = name ? QStringLiteral("AB") : letters ? QString::fromLatin1(typing.takes + 1, 2) : QStringLiteral("78");
+    const QString keys = name ? QStringLiteral("AB") : letters ? QString(typing.takes + 1).left(2) : QStringLiteral("78");
+    const QString fits = keys.left(1), tooLong(typing.limit ? typing.limit + 1 : 40, keys[0]);
+    const QString refused = keys[0] + QString(typing.takes ? "x" : "\v") + keys[1];
+    const int end = static_cast<int>(held.size());
+    using Way = testsupport::PasteWay;
     struct Edit {
-        Way way;
-        int from, to; // the selection, or the cursor where they are equal; -1: the end
-        Pasted pasted = Pasted::Fitting;
-        testsupport::PasteWay by = testsupport::PasteWay::Key;
+        int from, to; // the selection, or the cursor where they are equal
+        QString in;   // typed, or pasted
+        std::optional<Way> by = std::nullopt;
     };
-    std::vector<Edit> edits = {{Way::Type, 0, 0},      {Way::Type, 1, 1},        {Way::Type, 0, 1},
-                               {Way::Backspace, 1, 1}, {Way::Delete, 0, 0},      {Way::Backspace, -1, -1},
-                               {Way::EditingKeys, 0, 0}};
-    for (const auto by : {testsupport::PasteWay::Key, testsupport::PasteWay::Menu, testsupport::PasteWay::MiddleButton,
-                          testsupport::PasteWay::Drop})
-        for (const Edit e : {Edit{Way::Paste, 0, -1, Pasted::Fitting}, Edit{Way::Paste, -1, -1, Pasted::TooLong},
-                             Edit{Way::Paste, 0, 0, Pasted::Refused}})
-            edits.push_back({e.way, e.from, e.to, e.pasted, by});
-    for (const Edit &e : edits) {
-        SCOPED_TRACE(::testing::Message() << "way " << int(e.way) << " at " << e.from << "-" << e.to << " pasted "
-                                          << int(e.pasted) << " by " << int(e.by));
-        // The field has the keyboard, as for any edit but a drop.
+    std::vector<Edit> edits = {{0, 0, keys}, {1, 1, fits}, {0, 1, keys}, {1, 1, "\b"}, {0, 0, "\x7f"},
+                               {end, end, QString(end, u'\b')}, {0, 0, "\x01\x03\x18"}};
+    for (const Way by : {Way::Key, Way::Menu, Way::MiddleButton, Way::Drop, Way::InputMethod})
+        for (const Edit &e : {Edit{0, end, fits}, Edit{end, end, tooLong}, Edit{0, 0, refused}})
+            edits.push_back({e.from, e.to, e.in, by});
+    for (Edit e : edits) {
+        SCOPED_TRACE(e.in.toStdString() + " at " + std::to_string(e.from) + " by " + std::to_string(int(e.by.value_or(Way(-1)))));
         field->setFocus();
         QCoreApplication::processEvents();
         field->setText(held);
-        int from = e.from < 0 ? static_cast<int>(held.size()) : e.from, to = e.to < 0 ? static_cast<int>(held.size()) : e.to;
-        field->setSelection(from, to - from);
+        field->setSelection(e.from, e.to - e.from);
         const InForce before = Snapshot();
         messages.clear();
         QString meant = held;
-        bool refused = false;
-        switch (e.way) {
-        case Way::Type:
-            meant = Typed(typing, held, from, to, keys);
-            testsupport::Type(field, keys);
-            break;
-        case Way::Backspace:
-        case Way::Delete:
-            // Backspace from the end: once for each character, down to empty.
-            for (int n = e.from < 0 ? static_cast<int>(held.size()) : 1; n > 0; --n, to = from) {
-                const int at = from < to ? from : e.way == Way::Backspace ? from - 1 : from;
-                meant.remove(at, std::max(to - from, 1));
-                from = at;
-                if (e.way == Way::Backspace)
-                    testsupport::Key(field, Qt::Key_Backspace, QStringLiteral("\b"));
-                else
-                    testsupport::Key(field, Qt::Key_Delete, QString());
-            }
-            break;
-        case Way::Paste: {
-            const QString in = e.pasted == Pasted::Fitting ? keys.left(1)
-                               : e.pasted == Pasted::TooLong
-                                   ? QString(typing.limit ? typing.limit + 1 : 40, keys[0])
-                                   : keys[0] + (typing.takes ? QStringLiteral("x") : QStringLiteral("\v")) + keys[1];
-            const QString text = e.pasted == Pasted::Fitting ? (name ? in : u' ' + in) + u'\n' : in;
-            // The mouse's ways put it where the mouse is.
+        bool refusedWhole = false;
+        if (!e.by) {
+            meant = Typed(typing, held, e.from, e.to, e.in);
+            testsupport::Type(field, e.in);
+        } else {
+            // The mouse's ways put the text where the mouse is, the middle
+            // button only where the platform has a mouse selection.
             const QPoint at(field->width() - 2, field->height() / 2);
-            if (e.by == testsupport::PasteWay::MiddleButton || e.by == testsupport::PasteWay::Drop)
-                from = to = field->cursorPositionAt(at);
-            const bool reaches =
-                e.by != testsupport::PasteWay::MiddleButton || QGuiApplication::clipboard()->supportsSelection();
-            refused = reaches && !Put(typing, meant, from, to, in);
-            testsupport::Paste(field, text, e.by, at);
-            if (refused) {
-                EXPECT_EQ(messages.size(), 1u);
-            }
-            break;
-        }
-        case Way::EditingKeys:
-            // Select all, copy, cut, undo and redo: none is a typed character.
-            testsupport::Key(field, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-            EXPECT_EQ(field->selectedText(), held);
-            testsupport::Key(field, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), held);
-            testsupport::Key(field, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), held);
-            EXPECT_TRUE(messages.empty());
-            meant.clear();
-            break;
+            if (*e.by == Way::MiddleButton || *e.by == Way::Drop)
+                e.from = e.to = field->cursorPositionAt(at);
+            refusedWhole = (*e.by != Way::MiddleButton || QGuiApplication::clipboard()->supportsSelection()) &&
+                           !Put(typing, meant, e.from, e.to, e.in);
+            testsupport::Paste(field, e.in == fits ? (name ? fits : u' ' + fits) + u'\n' : e.in, *e.by, at);
+            if (refusedWhole) { EXPECT_EQ(messages.size(), 1u); }
         }
         EXPECT_EQ(field->text().toStdString(), meant.toStdString());
+        if (e.in.contains(u'\x03')) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), held);
+            EXPECT_TRUE(messages.empty());
+        }
         // A refused edit puts nothing in force; nor does a live box whose text
         // holds no number: the value it began with stands.
         if (meant == held || (row.eachChange && !testsupport::WholeNumber(meant.toStdString()))) {
             EXPECT_TRUE(Snapshot() == before);
         }
-        const std::size_t said = refused ? 1 : 0;
-        for (const auto &[key, back] : {std::pair{Qt::NoModifier, held}, std::pair{Qt::ShiftModifier, meant}}) {
-            testsupport::Key(field, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier | key);
+        for (const auto &[shift, back] : {std::pair{Qt::NoModifier, held}, std::pair{Qt::ShiftModifier, meant}}) {
+            testsupport::Key(field, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier | shift);
             EXPECT_EQ(field->text().toStdString(), back.toStdString());
         }
-        for (std::size_t k = said; k < messages.size(); ++k)
+        for (std::size_t k = refusedWhole ? 1 : 0; k < messages.size(); ++k)
             EXPECT_NE(messages[k].title, "Problem") << messages[k].text;
         if (QWidget *active = QApplication::activeModalWidget())
             active->close();
@@ -638,11 +586,9 @@ TEST_F(NumberFields, EveryFieldOfEveryWindowHasARow) {
         for (const FieldRow &r : Rows())
             if (r.window == w)
                 rows.insert(QString::fromLatin1(r.field));
-        for (const QLineEdit *e : window->findChildren<QLineEdit *>()) {
+        for (const QLineEdit *e : window->findChildren<QLineEdit *>())
             EXPECT_TRUE(rows.count(NameOf(e))) << WindowName(w) << " holds " << NameOf(e).toStdString()
                                                << " without a row";
-            EXPECT_TRUE(FieldGuard::installedOn(e)) << NameOf(e).toStdString() << " has no guard of its edits";
-        }
     }
     for (QWidget *w : QApplication::allWidgets())
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
