@@ -140,8 +140,9 @@ bool FieldGuard::eventFilter(QObject *watched, QEvent *e) {
         return true;
     }
     case QEvent::Drop:
+        // Said once the drop is over: the dragging program waits till then.
         inserting_ = static_cast<QDropEvent *>(e)->mimeData()->text();
-        deliver(watched, e);
+        deliver(watched, e, false);
         return true;
     case QEvent::InputMethod:
         inserting_ = static_cast<QInputMethodEvent *>(e)->commitString();
@@ -158,15 +159,17 @@ bool FieldGuard::eventFilter(QObject *watched, QEvent *e) {
     }
 }
 
-void FieldGuard::deliver(QObject *watched, QEvent *e) {
+void FieldGuard::deliver(QObject *watched, QEvent *e, bool sayAtOnce) {
     ++delivering_;
     watched->event(e);
     --delivering_;
     keyText_.reset();
     restoring_ = false;
     inserting_.reset();
-    if (delivering_ == 0)
+    if (delivering_ == 0 && sayAtOnce)
         flush();
+    else
+        flushSoon();
 }
 
 void FieldGuard::flushSoon() const {

@@ -58,8 +58,8 @@ protected:
 private:
     explicit FieldGuard(QLineEdit *field);
     // Hands an event that may edit the field to it, then says what its edit
-    // calls for.
-    void deliver(QObject *watched, QEvent *e);
+    // calls for, at once or next in the event loop.
+    void deliver(QObject *watched, QEvent *e, bool sayAtOnce = true);
     // The refusal's message, the dropped-down paste and the rules after the
     // edit: at the end of the event that made it, or next in the event loop
     // for an edit from elsewhere (the field's menu).
