@@ -81,9 +81,10 @@ std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExten
 // value v (nothing happens for a v the export does not take), each of the
 // four region texts that holds a number is written with d decimals and then
 // snapped down to a multiple of v; a value already on a multiple stays, a
-// text that is no number stays as it is. A value with more than three decimals counts
-// as the value rounded to three, the cell size the export runs with, so that
-// the region, the cells and the header share one cell size. Returns d.
+// text that is no number stays as it is. A value with more than three
+// decimals counts as the value rounded to three, the cell size the export
+// runs with, so that the region, the cells and the header share one cell
+// size. Returns d.
 int SnapRegionTexts(const std::string &resolutionText, std::array<std::string, 4> &region);
 
 struct ExportRegion {

@@ -85,15 +85,14 @@ KeyDecision CoordKey(CoordField field, char32_t key);
 
 // An edit that puts `inserted` into a field, turning its text `before` into
 // `after`, judged whole before the text changes. Each character goes through
-// the field's key filter; a control character, which no key types, is refused
-// with the first character no key types there. A typed key that is refused
-// says its own message, or nothing; a pasted, dropped or input-method text
-// says that key's message or one naming the character and the field (an
-// empty name: "this field"). The edit is refused too when it makes the text
-// longer than the field's typing limit (0: none; a blank between two digits
-// counts for nothing) and longer than it was, silently for a key, else with a
-// message. A text that is taken says the message of its first key that has
-// one.
+// the field's key filter, and the edit is refused at the first one that no
+// key types there (a control character never is): a typed key says its own
+// message or nothing; a pasted, dropped or input-method text says that key's
+// message or one naming the character and the field (an empty name: "this
+// field"). The edit is refused too when it makes the text longer than the
+// field's typing limit (0: none; a blank between two digits counts for
+// nothing) and longer than it was: silently for a key, else with a message.
+// A text that is taken says the message of its first key that has one.
 struct PasteDecision {
     bool taken = true;
     std::optional<Message> message;
