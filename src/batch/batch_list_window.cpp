@@ -238,13 +238,21 @@ void BatchListWindow::buildControls() {
                    CmdCanc});
 
     // Typing stores the value at once (the shadow coefficient waits for
-    // Save); so do the texts that the altitude switch puts back.
-    for (const SettingsBox &b : settingsBoxes())
-        connect(b.field, &QLineEdit::textChanged, this, [field = b.id](const QString &text) {
+    // Save); so do the texts that the altitude switch puts back. The first
+    // edit of a box notes the settings in force before it (textEdited comes
+    // before textChanged): while the box holds no number they stand.
+    for (const SettingsBox &b : settingsBoxes()) {
+        connect(b.field, &QLineEdit::textEdited, this, [this, field = b.id] {
+            editStart_.try_emplace(field, sharedSettings());
+        });
+        connect(b.field, &QLineEdit::textChanged, this, [this, field = b.id](const QString &text) {
             engine::EngineSettings settings = sharedSettings();
-            batch::StoreTypedSetting(field, text.toStdString(), settings);
+            const auto start = editStart_.find(field);
+            batch::StoreTypedSetting(field, text.toStdString(), settings,
+                                     start == editStart_.end() ? nullptr : &start->second);
             SetSharedSettings(settings);
         });
+    }
 
     connect(ChkHigh, &QCheckBox::clicked, this, &BatchListWindow::onConfidenceIntervalClicked);
     connect(chkNeighbAlt, &QCheckBox::clicked, this, &BatchListWindow::onNeighboursNeedAltitudeClicked);
@@ -334,6 +342,8 @@ void BatchListWindow::onNeighboursNeedAltitudeClicked() {
 dialogs::KeyDecision BatchListWindow::keyDecision(int id, char32_t key) {
     return batch::BatchSettingsKey(static_cast<SettingsField>(id), key);
 }
+
+void BatchListWindow::editEnded(int id) { editStart_.erase(static_cast<SettingsField>(id)); }
 
 void BatchListWindow::fieldLeft(int id) {
     const auto field = static_cast<SettingsField>(id);
@@ -522,6 +532,8 @@ void BatchListWindow::setVisible(bool visible) {
         for (const SettingsBox &b : settingsBoxes())
             if (b.field == focusWidget())
                 fieldLeft(static_cast<int>(b.id));
+    if (!visible)
+        editStart_.clear();
     FieldDialog::setVisible(visible);
 }
 

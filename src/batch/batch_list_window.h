@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 #include "batch/locations.h"
 #include "batch/runs.h"
@@ -95,6 +96,7 @@ public:
 protected:
     dialogs::KeyDecision keyDecision(int id, char32_t key) override;
     void fieldLeft(int id) override;
+    void editEnded(int id) override;
     // The first showing places the window's frame below the main window's
     // menus and toolbar, so that they stay within reach, and within the screen.
     void showEvent(QShowEvent *e) override;
@@ -117,6 +119,8 @@ private:
 
     engine::EngineState state_;
     bool placed_ = false;
+    // The settings in force when the user began to edit each box.
+    std::map<dialogs::SettingsField, engine::EngineSettings> editStart_;
 };
 
 // The clock that names the runs' files; empty = the system clock. Tests set

@@ -50,6 +50,20 @@ Message AreaTooSmall() {
 // as an infinity.
 float SingleOf(const std::string &text) { return toSingle(dialogs::ReadField(text)); }
 
+// The setting a box stands for.
+double SettingOf(SettingsField field, const engine::EngineSettings &s) {
+    switch (field) {
+    case SettingsField::PowExp: return s.IdwPower;
+    case SettingsField::MinDist: return s.MinDistance;
+    case SettingsField::MaxStat: return s.MaxStations;
+    case SettingsField::MaxDist: return s.MaxDistance;
+    case SettingsField::MinHigh: return s.MinAltitude;
+    case SettingsField::MaxHigh: return s.MaxAltitude;
+    case SettingsField::Shad: return s.ShadowCoef;
+    }
+    return 0;
+}
+
 // An infinity (or NaN) is never put in force.
 void Store(engine::Single &setting, float value) {
     if (std::isfinite(value))
@@ -81,12 +95,13 @@ engine::Integer StationCount(double value) {
     return static_cast<engine::Integer>(r);
 }
 
-void StoreTypedSetting(SettingsField field, const std::string &text, engine::EngineSettings &s) {
-    // A text that is no number keeps the value in force.
-    if (!dialogs::ReadNumberField(text))
-        return;
+void StoreTypedSetting(SettingsField field, const std::string &text, engine::EngineSettings &s,
+                       const engine::EngineSettings *atStart) {
     // Stored as read: the settings door keeps out what it would refuse.
-    const double v = dialogs::ReadField(text);
+    const std::optional<double> typed = dialogs::ReadNumberField(text);
+    if (!typed && !atStart)
+        return;
+    const double v = typed ? *typed : SettingOf(field, *atStart);
     switch (field) {
     case SettingsField::PowExp: s.IdwPower = toSingle(v); break;
     case SettingsField::MinDist: s.MinDistance = toSingle(v); break;
@@ -105,16 +120,7 @@ std::optional<Message> NoNumberInForce(SettingsField field, const std::string &t
                                        const engine::EngineSettings &s, const numfmt::Locale &loc) {
     if (dialogs::ReadNumberField(text))
         return std::nullopt;
-    float value = 0;
-    switch (field) {
-    case SettingsField::PowExp: value = s.IdwPower; break;
-    case SettingsField::MinDist: value = s.MinDistance; break;
-    case SettingsField::MaxStat: value = static_cast<float>(s.MaxStations); break;
-    case SettingsField::MaxDist: value = s.MaxDistance; break;
-    case SettingsField::MinHigh: value = s.MinAltitude; break;
-    case SettingsField::MaxHigh: value = s.MaxAltitude; break;
-    case SettingsField::Shad: value = s.ShadowCoef; break;
-    }
+    const auto value = static_cast<float>(SettingOf(field, s));
     std::string name = dialogs::SettingsFieldName(field);
     Message m = dialogs::NoNumberMessage(name);
     name.front() = static_cast<char>(name.front() - 'a' + 'A');

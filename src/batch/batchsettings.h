@@ -21,14 +21,15 @@ dialogs::KeyDecision BatchSettingsKey(dialogs::SettingsField field, char32_t key
 engine::Integer StationCount(double value);
 
 // Typing into a box stores its value in the settings at once: power, minimum
-// and maximum distance, station count, the two altitudes; a text that is no
-// number stores nothing, the last number stays in force. The shadow box
-// stores nothing until the run. A value beyond single precision (a long run
-// of digits) is stored as the infinity it reads as: the settings door
-// (SetSharedSettings), which every typed value passes, keeps in force what
-// the settings dialog would refuse.
+// and maximum distance, station count, the two altitudes; while its text is
+// no number (emptied, or half typed), the box's setting is the one `atStart`
+// holds, in force when the user began to edit the box (none: the setting in
+// force stays). The shadow box stores nothing until the run. A value beyond
+// single precision (a long run of digits) is stored as the infinity it reads
+// as: the settings door (SetSharedSettings), which every typed value passes,
+// keeps in force what the settings dialog would refuse.
 void StoreTypedSetting(dialogs::SettingsField field, const std::string &text,
-                       engine::EngineSettings &settings);
+                       engine::EngineSettings &settings, const engine::EngineSettings *atStart = nullptr);
 
 // A box whose text is no number: its message, with the value that stays in
 // force in its place; nothing when the box holds a number.

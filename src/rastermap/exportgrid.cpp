@@ -60,6 +60,8 @@ double RegionValue(const std::string &text) {
 
 bool IsNumeric(const std::string &text) { return numfmt::valTypedNumber(text).has_value(); }
 
+bool ResolutionTaken(float r) { return r >= 0.001 && r <= 2.0f && r != 0.0f; }
+
 MapExtent ExtentOf(const Georeference &geo, int columns, int rows) {
     MapExtent x;
     PixelToLonLat(geo, 0, 0, x.West, x.North);
@@ -79,7 +81,7 @@ std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExten
         return std::optional<std::string>(std::move(message));
     };
     const auto r = static_cast<float>(RegionValue(in.Resolution));
-    if (!(r >= 0.001 && r <= 2.0f && r != 0.0f))
+    if (!ResolutionTaken(r))
         return refuse(&ExportInputs::Resolution, "Resolution in decimal degrees must be in the range (2,0.001)  ");
     const double lonStart = RegionValue(in.LonStart);
     const double lonEnd = RegionValue(in.LonEnd);
@@ -106,16 +108,19 @@ int SnapRegionTexts(const std::string &resolutionText, std::array<std::string, 4
     for (char &c : s)
         if (c == ',') c = '.';
     const numfmt::Locale point = numfmt::Locale::english();
-    if (const double typed = numfmt::val(s); std::isfinite(typed) && numfmt::roundDecimals(typed, 3) != typed)
+    if (const double typed = RegionValue(s); std::isfinite(typed) && numfmt::roundDecimals(typed, 3) != typed)
         s = numfmt::general(numfmt::roundDecimals(static_cast<float>(typed), 3), point);
     const int d = DecimalsOf(s);
     const double v = RegionValue(s);
-    if (v == 0 || !std::isfinite(v)) return d;
+    if (!ResolutionTaken(static_cast<float>(v))) return d;
     for (std::string &t : region) {
+        // A box that holds no number stays as typed, for OK to refuse.
+        const double x = RegionValue(t);
+        if (!std::isfinite(x)) continue;
         // Rounded to d decimals, then snapped down to a multiple of v. A
         // value on the grid stays on it: x / v may come out a hair below the
         // whole number it stands for.
-        const double q = numfmt::val(numfmt::forcedPointFixed(RegionValue(t), d)) / v;
+        const double q = numfmt::val(numfmt::forcedPointFixed(x, d)) / v;
         if (!std::isfinite(q)) continue;
         double k = std::floor(q);
         if (std::fabs(q - std::round(q)) <= 1e-9 * std::max(1.0, std::fabs(q))) k = std::round(q);

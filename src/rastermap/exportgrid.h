@@ -54,6 +54,9 @@ double RegionValue(const std::string &text);
 // "," as decimal sign.
 bool IsNumeric(const std::string &text);
 
+// A cell size the export runs with: 0.001 to 2 degrees (single precision).
+bool ResolutionTaken(float resolution);
+
 // Texts of the export frame.
 struct ExportInputs {
     std::string Resolution;
@@ -75,11 +78,13 @@ std::optional<std::string> ValidateExport(const ExportInputs &in, const MapExten
                                           std::string ExportInputs::**refused = nullptr);
 
 // The resolution box's reformatting: with the resolution text's decimals d and
-// value v (nothing happens for v = 0), each of the four region texts is
-// written with d decimals and then snapped down to a multiple of v; a value
-// already on a multiple stays. A value with more than three decimals counts
-// as the value rounded to three, the cell size the export runs with, so that
-// the region, the cells and the header share one cell size. Returns d.
+// value v (nothing happens for a v the export does not take), each of the
+// four region texts that holds a number is written with d decimals and then
+// snapped down to a multiple of v; a value already on a multiple stays, a
+// text that is no number stays as it is. A value with more than three
+// decimals counts as the value rounded to three, the cell size the export
+// runs with, so that the region, the cells and the header share one cell
+// size. Returns d.
 int SnapRegionTexts(const std::string &resolutionText, std::array<std::string, 4> &region);
 
 struct ExportRegion {

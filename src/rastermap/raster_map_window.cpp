@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -36,6 +37,7 @@
 #include "rastermap/real48binding.h"
 #include "shell/appstate.h"
 #include "shell/commands.h"
+#include "shell/fieldguard.h"
 #include "dialoggate/dialoggate.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
@@ -198,6 +200,7 @@ QLabel *label(const QString &text, QWidget *parent, int x, int y, int w = 120) {
 QLineEdit *edit(const char *name, QWidget *parent, int x, int y, int w) {
     auto *e = MakeNamed<QLineEdit>(parent, name);
     e->setGeometry(x, y, w, 22);
+    FieldGuard::of(e);
     return e;
 }
 
@@ -307,6 +310,7 @@ void RasterMapWindow::buildLocationFrame() {
     txtLat = labelledEdit(QStringLiteral("Latitude"), "txtLat", FrameLocation, 8, 46, 62, 86);
     txtElev = labelledEdit(QStringLiteral("Altitude"), "txtElev", FrameLocation, 8, 72, 62, 86);
     txtName = labelledEdit(QStringLiteral("Name"), "txtName", FrameLocation, 8, 98, 62, 180);
+    FieldGuard::of(txtName)->setKind(FieldKind::Text);
     CmdRun = button("CmdRun", QStringLiteral("Set Location"), FrameLocation, 162, 20, 88);
     CmdSave = button("CmdSave", QStringLiteral("Save Data"), FrameLocation, 162, 52, 88);
     FrameLocation->resize(258, 132);
@@ -357,6 +361,7 @@ void RasterMapWindow::buildExportFrame() {
     exportResolutionBox = new QComboBox(exportFrame);
     exportResolutionBox->setObjectName(QStringLiteral("exportResolutionBox"));
     exportResolutionBox->setEditable(true);
+    FieldGuard::of(exportResolutionBox->lineEdit());
     exportResolutionBox->setGeometry(10, 88, 110, 24);
     label(QStringLiteral("Month of Estimated Value "), exportFrame, 10, 116, 200);
     exportMonthBox = new QComboBox(exportFrame);
@@ -383,6 +388,12 @@ void RasterMapWindow::buildExportFrame() {
     exportFrame->resize(538, 212);
     exportFrame->hide();
     connect(exportResolutionBox, &QComboBox::currentTextChanged, this, [this] { onResolutionChanged(); });
+    const std::array<QLineEdit *, 4> boxes{TxtLonStart, TxtLonEnd, TxtLatStart, TxtLatEnd};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        connect(boxes[i], &QLineEdit::textChanged, this, [this, i](const QString &text) {
+            if (!snapping_)
+                regionTexts_[i] = s(text);
+        });
     connect(exportSaveButton, &QPushButton::clicked, this, [this] { onExportSaveClicked(); });
     connect(exportCancelButton, &QPushButton::clicked, this, [this] { onExportCancelClicked(); });
 }
@@ -906,15 +917,12 @@ void RasterMapWindow::onColorCellClicked(int row, int column) {
 }
 
 void RasterMapWindow::onResolutionChanged() {
-    std::array<std::string, 4> region{s(TxtLonStart->text()), s(TxtLonEnd->text()), s(TxtLatStart->text()),
-                                      s(TxtLatEnd->text())};
-    const std::array<std::string, 4> before = region;
+    std::array<std::string, 4> region = regionTexts_;
     resolutionDecimals_ = SnapRegionTexts(s(exportResolutionBox->currentText()), region);
-    if (region == before) return;
-    TxtLonStart->setText(q(region[0]));
-    TxtLonEnd->setText(q(region[1]));
-    TxtLatStart->setText(q(region[2]));
-    TxtLatEnd->setText(q(region[3]));
+    const QScopedValueRollback<bool> snapping(snapping_, true);
+    const std::array<QLineEdit *, 4> boxes{TxtLonStart, TxtLonEnd, TxtLatStart, TxtLatEnd};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i]->text() != q(region[i])) boxes[i]->setText(q(region[i]));
 }
 
 void RasterMapWindow::onExportSaveClicked() {

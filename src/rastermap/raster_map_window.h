@@ -106,6 +106,8 @@ public:
     void onColorsOkClicked();
     void onColorsCancelClicked();
     void onColorCellClicked(int row, int column);
+    // Snaps the region as last drawn or typed to the resolution's grid; with
+    // no resolution the export takes, the boxes show that region as it is.
     void onResolutionChanged();
     void onExportSaveClicked();
     void onExportCancelClicked();
@@ -260,6 +262,11 @@ private:
     int resolutionDecimals_ = 0;
     float resolution_ = 0;
     float regionLonStart_ = 0, regionLonEnd_ = 0, regionLatStart_ = 0, regionLatEnd_ = 0;
+    // The region boxes' texts as last drawn or typed (every change but the
+    // resolution's snapping): each snapping starts from them, never from an
+    // earlier snapping.
+    std::array<std::string, 4> regionTexts_;
+    bool snapping_ = false;
     // A running export's stop requests, polled while it runs: Cancel asks
     // the user first, StopExport and the end of the program do not.
     bool exportRunning_ = false;

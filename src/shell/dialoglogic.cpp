@@ -190,12 +190,38 @@ KeyDecision CoordKey(CoordField field, char32_t key) {
     return Drop();
 }
 
-PasteDecision PastedTextDecision(std::u32string_view text,
-                                 const std::function<KeyDecision(char32_t)> &keyFilter,
-                                 std::string_view fieldName) {
+namespace {
+
+// A character no key types: the C0 and C1 controls and the line and
+// paragraph separators.
+bool IsControl(char32_t c) { return c < 32 || (c >= 127 && c < 160) || c == 0x2028 || c == 0x2029; }
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0 || c == 0x202F; }
+
+std::size_t TypedLength(std::u32string_view text) {
+    std::size_t groupBlanks = 0;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (IsBlank(text[i]) && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
+            ++groupBlanks;
+    return text.size() - groupBlanks;
+}
+
+std::string Quoted(std::u32string_view text) {
+    std::string q = "\"";
+    for (const char32_t c : text)
+        numfmt::appendUtf8(q, c);
+    return q + "\"";
+}
+
+} // namespace
+
+PasteDecision InsertionDecision(std::u32string_view inserted, bool typed, std::u32string_view before,
+                                std::u32string_view after, std::size_t limit,
+                                const std::function<KeyDecision(char32_t)> &keyFilter, std::string_view fieldName) {
+    const std::string where = fieldName.empty() ? "this field" : "\"" + std::string(fieldName) + "\"";
     std::optional<Message> first;
-    for (const char32_t c : text) {
-        const bool control = c < 32 || c == 127;
+    for (const char32_t c : inserted) {
+        const bool control = IsControl(c);
         const KeyDecision d = control ? Drop() : keyFilter(c);
         // A comma that the comma key types as the point is read as one.
         if (d.action == KeyAction::Take || d.action == KeyAction::TypePoint) {
@@ -203,19 +229,40 @@ PasteDecision PastedTextDecision(std::u32string_view text,
                 first = d.message;
             continue;
         }
-        if (d.message)
+        if (d.message || typed)
             return {false, d.message};
-        std::string what = "a character";
-        if (!control) {
-            what = "\"";
-            numfmt::appendUtf8(what, c);
-            what += "\"";
-        }
-        const std::string where = fieldName.empty() ? "this field" : "\"" + std::string(fieldName) + "\"";
+        const std::string what = control ? "a character" : Quoted(std::u32string(1, c));
         return {false, CriticalMessage("The text holds " + what + ", which cannot be typed into " + where + ".",
                                        "Problem")};
     }
+    if (limit > 0 && after.size() > before.size() && TypedLength(after) > limit) {
+        if (typed)
+            return {false, std::nullopt};
+        return {false, CriticalMessage("The text " + Quoted(inserted) + " is too long for " + where +
+                                           ", which takes at most " + std::to_string(limit) + " characters.",
+                                       "Problem")};
+    }
     return {true, first};
+}
+
+std::u32string TakenPaste(std::u32string_view text, bool number) {
+    const auto trimBlanks = [number](std::u32string_view &t) {
+        while (number && !t.empty() && IsBlank(t.front()))
+            t.remove_prefix(1);
+        while (number && !t.empty() && IsBlank(t.back()))
+            t.remove_suffix(1);
+    };
+    trimBlanks(text);
+    if (text.ends_with(U"\r\n"))
+        text.remove_suffix(2);
+    else if (text.ends_with(U'\n') || text.ends_with(U'\r'))
+        text.remove_suffix(1);
+    else if (number && text.starts_with(U"\r\n"))
+        text.remove_prefix(2);
+    else if (number && (text.starts_with(U'\n') || text.starts_with(U'\r')))
+        text.remove_prefix(1);
+    trimBlanks(text);
+    return std::u32string(text);
 }
 
 // ---- Settings dialog --------------------------------------------------------

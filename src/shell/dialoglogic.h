@@ -83,19 +83,28 @@ KeyDecision SettingsKey(SettingsField field, char32_t key);
 enum class CoordField { Long, Lat, LongGrad, LongMin, LongSec, LongOW, LatGrad, LatMin, LatSec, LatNS };
 KeyDecision CoordKey(CoordField field, char32_t key);
 
-// A text pasted or dropped into a field goes through the field's key filter
-// character by character. It is refused at the first character that no key
-// types there, with that key's message or, where the key is dropped silently
-// (and for a control character, which no key types), one naming the
-// character and the field (an empty name: "this field"). Otherwise it is
-// taken, with the message of the first taken key that has one.
+// An edit that puts `inserted` into a field, turning its text `before` into
+// `after`, judged whole before the text changes. Each character goes through
+// the field's key filter, and the edit is refused at the first one that no
+// key types there (a control character never is): a typed key says its own
+// message or nothing; a pasted, dropped or input-method text says that key's
+// message or one naming the character and the field (an empty name: "this
+// field"). The edit is refused too when it makes the text longer than the
+// field's typing limit (0: none; a blank between two digits counts for
+// nothing) and longer than it was: silently for a key, else with a message.
+// A text that is taken says the message of its first key that has one.
 struct PasteDecision {
     bool taken = true;
     std::optional<Message> message;
 };
-PasteDecision PastedTextDecision(std::u32string_view text,
-                                 const std::function<KeyDecision(char32_t)> &keyFilter,
-                                 std::string_view fieldName);
+PasteDecision InsertionDecision(std::u32string_view inserted, bool typed, std::u32string_view before,
+                                std::u32string_view after, std::size_t limit,
+                                const std::function<KeyDecision(char32_t)> &keyFilter, std::string_view fieldName);
+
+// A pasted, dropped or input-method text as a field takes it: a number field
+// drops the blanks (space, tab, no-break spaces) and one line end around it,
+// a text field one line end at its end.
+std::u32string TakenPaste(std::u32string_view text, bool number);
 
 // ---- Settings dialog --------------------------------------------------------
 

@@ -2,18 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -49,39 +44,15 @@ void FieldDialog::placeOver(const QWidget *mainWindow, bool wholeHeight) {
     move(origin + QPoint(left, top));
 }
 
-std::optional<char32_t> FieldDialog::TypedKey(const QKeyEvent *e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return dialogs::KeyEnter;
-    case Qt::Key_Backspace:
-        return dialogs::KeyBackspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_Delete:
-        return std::nullopt;
-    default:
-        break;
-    }
-    const QList<uint> chars = e->text().toUcs4();
-    if (chars.isEmpty() || chars.front() == 127)
-        return std::nullopt;
-    return static_cast<char32_t>(chars.front());
-}
-
 void FieldDialog::addField(QLineEdit *field, int id, int selectLength) {
-    fields_.insert(field, Field{id, selectLength, {}, field->text(), false, field->text(), std::nullopt});
+    fields_.insert(field, Field{id, selectLength, {}, field->text(), std::nullopt});
+    // The guard filters the field before the dialog does: the dialog, whose
+    // filter comes later, sees each key first.
+    FieldGuard *guard = FieldGuard::of(field);
+    guard->setKeys([this, id](char32_t key) { return keyDecision(id, key); });
+    guard->setSink([this](const Message &m) { return showMessage(m); });
+    guard->setAfterEdit([this, field] { runRule(field, false); });
     field->installEventFilter(this);
-    // textEdited comes before textChanged: the kept text is still the one
-    // before the edit when the paste is judged.
-    connect(field, &QLineEdit::textEdited, this, [this, field] { judgePaste(field); });
-    // The length limit cuts a longer paste before textEdited reports it.
-    connect(field, &QLineEdit::inputRejected, this, [this, field] {
-        if (!typing_)
-            fields_[field].cut = true;
-    });
-    connect(field, &QLineEdit::textChanged, this, [this, field](const QString &now) { fields_[field].text = now; });
 }
 
 void FieldDialog::addButton(QPushButton *button, ButtonRole role) {
@@ -141,65 +112,6 @@ void FieldDialog::setFocusOrder(std::initializer_list<QWidget *> widgets) {
     }
 }
 
-QString FieldDialog::insertedWhole() const {
-    return inserting_ ? *inserting_ : QGuiApplication::clipboard()->text();
-}
-
-void FieldDialog::judgePaste(QLineEdit *field) {
-    const bool cut = std::exchange(fields_[field].cut, false);
-    // A typed key has been through the filter already.
-    if (typing_)
-        return;
-    const Field f = fields_.value(field);
-    // The new part of the text: what the edit put between the unchanged
-    // beginning and end.
-    const QString before = f.text;
-    const QString after = field->text();
-    qsizetype head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    std::u32string inserted;
-    for (const char32_t c : (cut ? insertedWhole() : after.mid(head, after.size() - head - tail)).toUcs4())
-        inserted.push_back(c);
-    const dialogs::PasteDecision d = dialogs::PastedTextDecision(
-        inserted, [this, &f](char32_t key) { return keyDecision(f.id, key); }, fieldName(field).toStdString());
-    if (!d.taken) {
-        // Put back once every receiver has seen this edit (textChanged still
-        // follows), then say why. The paste key's release may come first: it
-        // runs no rule on a text that is going.
-        fields_[field].puttingBack = true;
-        QMetaObject::invokeMethod(
-            field,
-            [this, field, before, head, m = d.message] {
-                fields_[field].puttingBack = false;
-                SetFieldText(field, before.toStdString());
-                field->setCursorPosition(static_cast<int>(head));
-                if (m)
-                    showMessage(*m);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    if (d.message)
-        showMessage(*d.message);
-    runRule(field, false);
-}
-
-QString FieldDialog::fieldName(const QLineEdit *field) const {
-    for (const QLabel *label : findChildren<QLabel *>())
-        if (label->buddy() == field) {
-            QString name = label->text().trimmed();
-            if (name.endsWith(QLatin1Char(':')))
-                name.chop(1);
-            return name.trimmed();
-        }
-    return {};
-}
-
 dialogs::KeyDecision FieldDialog::keyDecision(int, char32_t key) {
     if (key == dialogs::KeyEnter)
         return {dialogs::KeyAction::MoveOn, std::nullopt};
@@ -227,6 +139,8 @@ void FieldDialog::forgetPressedKeys() {
 }
 
 void FieldDialog::fieldLeft(int) {}
+
+void FieldDialog::editEnded(int) {}
 
 bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
     const auto enterPressed = [e] {
@@ -262,43 +176,20 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
         if (fields_[field].pressed.isEmpty())
             fields_[field].atPress = field->text();
         fields_[field].pressed.append(press->key());
-        // The paste key types no character of its own: what it pastes is
-        // judged as any pasted text.
-        const bool paste = press->matches(QKeySequence::Paste);
-        if (const std::optional<char32_t> key = TypedKey(press); key && !paste) {
-            const dialogs::KeyDecision d = keyDecision(f.id, *key);
-            if (d.message)
-                showMessage(*d.message);
-            switch (d.action) {
-            case dialogs::KeyAction::Take:
-                break;
-            case dialogs::KeyAction::Drop:
-                return true;
-            case dialogs::KeyAction::MoveOn:
+        if (const int key = press->key(); key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (keyDecision(f.id, dialogs::KeyEnter).action == dialogs::KeyAction::MoveOn) {
                 focusNextChild();
                 return true;
-            case dialogs::KeyAction::TypePoint: {
-                QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, press->modifiers() & ~Qt::KeypadModifier,
-                                QStringLiteral("."), press->isAutoRepeat(), press->count());
-                typing_ = true;
-                static_cast<QObject *>(field)->event(&point);
-                typing_ = false;
-                return true;
-            }
             }
         }
-        // Handed on from here, so that the edit the key makes is known as
-        // typed. A key the field ignores still goes on to the dialog.
-        typing_ = !paste;
-        static_cast<QObject *>(field)->event(e);
-        typing_ = false;
-        return true;
+        // What the key types, the guard judges.
+        break;
     }
     case QEvent::KeyRelease:
         // Only the release of a key pressed here: the rule may show a message,
         // and the key that closes it must not run the rule again.
         // A key that changed nothing runs no rule and says nothing.
-        if (fields_[field].pressed.removeOne(static_cast<QKeyEvent *>(e)->key()) && !fields_[field].puttingBack &&
+        if (fields_[field].pressed.removeOne(static_cast<QKeyEvent *>(e)->key()) &&
             field->text() != fields_[field].atPress) {
             fields_[field].atPress = field->text();
             runRule(field, false);
@@ -333,6 +224,7 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
         case Qt::OtherFocusReason:
             if (!isVisible())
                 break;
+            editEnded(f.id);
             if (cancelButton_ && QApplication::focusWidget() == cancelButton_) {
                 if (cancelDropsEntry_)
                     break;
@@ -348,22 +240,6 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
         }
         return true;
     }
-    case QEvent::Drop:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonRelease: {
-        // The text these events put in, whole, for the paste rule.
-        if (e->type() == QEvent::Drop)
-            inserting_ = static_cast<QDropEvent *>(e)->mimeData()->text();
-        else if (e->type() == QEvent::InputMethod)
-            inserting_ = static_cast<QInputMethodEvent *>(e)->commitString();
-        else if (static_cast<QMouseEvent *>(e)->button() == Qt::MiddleButton)
-            inserting_ = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        else
-            break;
-        static_cast<QObject *>(field)->event(e);
-        inserting_.reset();
-        return true;
-    }
     default:
         break;
     }
@@ -372,32 +248,18 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
 
 void SetFieldText(QLineEdit *field, const std::string &utf8) {
     const QString text = QString::fromStdString(utf8);
-    if (field->text() == text)
-        return;
-    // A field's length limit is for typing; a value put into it stays whole.
-    if (text.size() > field->maxLength())
-        field->setMaxLength(static_cast<int>(text.size()));
-    field->setText(text);
+    if (field->text() != text)
+        field->setText(text);
 }
 
 std::string FieldString(const QLineEdit *field) { return field->text().toStdString(); }
 
 QLineEdit *MakeDialogField(QWidget *parent, const char *name, const char *text, int maxLength,
-                           const char *tip, int width) {
+                           const char *tip, int width, FieldKind kind) {
     auto *e = MakeNamed<QLineEdit>(parent, name, QString::fromLatin1(text));
-    e->setMaxLength(maxLength);
-    // A longer value put in by SetFieldText raises the limit to its length;
-    // as the text gets shorter the limit comes back down, so typing never
-    // lengthens a text beyond maxLength or beyond what was put in.
-    // A blank between two digits (a digit-group blank, "1 500") uses up no
-    // place either: the limit never cuts a number into another one.
-    QObject::connect(e, &QLineEdit::textChanged, e, [e, maxLength](const QString &now) {
-        int groupBlanks = 0;
-        for (qsizetype i = 1; i + 1 < now.size(); ++i)
-            if (now[i].isSpace() && now[i - 1].isDigit() && now[i + 1].isDigit())
-                ++groupBlanks;
-        e->setMaxLength(std::max(maxLength + groupBlanks, static_cast<int>(now.size())));
-    });
+    FieldGuard *guard = FieldGuard::of(e);
+    guard->setKind(kind);
+    guard->setLimit(maxLength);
     if (tip)
         e->setToolTip(QString::fromLatin1(tip));
     e->setFont(QFont(QStringLiteral("Verdana")));
@@ -405,7 +267,6 @@ QLineEdit *MakeDialogField(QWidget *parent, const char *name, const char *text, 
         e->setFixedWidth(width);
     return e;
 }
-
 
 QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> buttons) {
     auto *row = new QHBoxLayout;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Common ground of the dialogs with filtered number fields: each field tells
-// the dialog which keys it takes, a text pasted or dropped into it goes
-// through the same filter, Enter moves on to the next control, a field that
+// the dialog which keys it takes, and its guard (shell/fieldguard.h) judges
+// every edit by them, Enter moves on to the next control, a field that
 // receives the focus selects its text, Escape and the close box act as
 // Cancel, and every message goes through the shell's message boxes.
 
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "shell/dialoglogic.h"
+#include "shell/fieldguard.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -40,11 +41,6 @@ public:
     // of this dialog's height.
     void placeOver(const QWidget *mainWindow, bool wholeHeight = false);
 
-    // The character a key press types, as the filters see it: Enter 13,
-    // Backspace 8, else the typed character; nothing for keys that type
-    // nothing (arrows, Delete, Tab, function keys).
-    static std::optional<char32_t> TypedKey(const QKeyEvent *e);
-
 public slots:
     // Escape and the close box: a click on the Cancel button.
     void reject() override;
@@ -52,12 +48,10 @@ public slots:
 protected:
     // Registers a field: `id` is handed back to the hooks below; on receiving
     // the focus the field selects its first `selectLength` characters (none
-    // for a negative length: the field keeps its own behaviour). A text
-    // pasted or dropped into it (by the menu, the mouse or the paste key) is
-    // judged whole by keyDecision character by character, also where the
-    // field's length limit lets only its beginning in: refused, the field
-    // keeps its text and the message says why; taken, keyReleased runs as
-    // after a typed key.
+    // for a negative length: the field keeps its own behaviour). Its guard
+    // judges each edit by keyDecision, a pasted or dropped text character by
+    // character: refused, the field keeps its text and the message says why;
+    // taken, keyReleased runs as after a typed key.
     void addField(QLineEdit *field, int id, int selectLength = 99);
     // Registers a push button: Enter clicks it while it has the focus; it
     // never acts as a default button for Enter typed into a field. Escape and
@@ -83,6 +77,9 @@ protected:
     // hooks run at most once for a text they showed a message about: the
     // user sees it once for each change of the text, and moves on freely.
     virtual void fieldLeft(int id);
+    // The same move, whether or not fieldLeft runs: an edit of the field
+    // that goes on after it is a new one.
+    virtual void editEnded(int id);
 
     bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -93,11 +90,8 @@ private:
         int id = 0;
         int selectLength = 99;
         QList<int> pressed; // keys pressed in the field and not yet released
-        QString text;       // as shown before the edit being reported
-        bool cut = false;   // the edit being reported lost text to the length limit
         QString atPress;    // the text when the first of the pressed keys went down
         std::optional<QString> saidFor; // the text a typing or leaving rule last spoke about
-        bool puttingBack = false;       // a refused paste is still in the field, to be put back
     };
     // The typing and leaving rules run through these: a message about a
     // field's text is said once for each change of that text, so a rule
@@ -107,16 +101,6 @@ private:
     QLineEdit *ruleField_ = nullptr; // the field whose rule is running
     std::optional<int> leaveAfterCancel_; // the field left by a press on a Cancel keeping the entry
     void forgetPressedKeys();
-    // An edit that no typed key made goes through the key filter.
-    void judgePaste(QLineEdit *field);
-    // The caption of the label beside the field, for messages.
-    QString fieldName(const QLineEdit *field) const;
-    // The whole text an edit that no typed key made puts in: what is dropped,
-    // the mouse selection or an input method's text while the field handles
-    // that event, else the clipboard (the paste key, the field's menu).
-    QString insertedWhole() const;
-    bool typing_ = false; // a key press is being handed to a field
-    std::optional<QString> inserting_; // the text of the event being handed to a field
     QHash<QLineEdit *, Field> fields_;
     QList<QPushButton *> buttons_;
     QPushButton *cancelButton_ = nullptr;
@@ -148,11 +132,11 @@ template <class Bindings, class Fields> void WriteTexts(const Bindings &bindings
 }
 
 // The widgets these dialogs are built from.
-// A field in Verdana into which at most maxLength characters can be typed
-// (a longer value put in by SetFieldText is kept whole), with a tool tip when
-// one is given and a fixed width when one is given.
+// A field in Verdana into which at most maxLength characters can be typed or
+// pasted (a longer value put in by SetFieldText is kept whole), with a tool
+// tip when one is given and a fixed width when one is given.
 QLineEdit *MakeDialogField(QWidget *parent, const char *name, const char *text, int maxLength,
-                           const char *tip = nullptr, int width = 0);
+                           const char *tip = nullptr, int width = 0, FieldKind kind = FieldKind::Number);
 // The buttons side by side at the right.
 QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> buttons);
 // A label, the field and, when there is one, its unit in one row.

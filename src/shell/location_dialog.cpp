@@ -32,7 +32,7 @@ LocationDialog::LocationDialog(QWidget *parent) : FieldDialog(parent) {
     setWindowIcon(MakeIcon(IconId::Location));
 
     locationFrame = new QGroupBox(QStringLiteral("Location"), this);
-    txtName = MakeDialogField(locationFrame, "txtName", "", 25);
+    txtName = MakeDialogField(locationFrame, "txtName", "", 25, nullptr, 0, FieldKind::Text);
     txtlong = MakeDialogField(locationFrame, "txtlong", "", 8, "Give Longitude as a decimal number");
     txtLat = MakeDialogField(locationFrame, "txtLat", "", 8, "Give Latitude as a decimal number");
     txtElev = MakeDialogField(locationFrame, "txtElev", "", 4);

@@ -26,6 +26,7 @@
 #include "numfmt/textread.h"
 #include "shell/appstate.h"
 #include "shell/commands.h"
+#include "shell/fieldguard.h"
 #include "shell/icons.h"
 #include "shell/maplocation.h"
 #include "shell/messages.h"
@@ -151,6 +152,7 @@ WorldMapWindow::WorldMapWindow(QWidget *parent) : QWidget(parent) {
         row->addWidget(new QLabel(caption, locationFrame));
         edit = MakeNamed<QLineEdit>(locationFrame, name);
         edit->setFixedWidth(width);
+        FieldGuard::of(edit)->setKind(&edit == &txtName ? FieldKind::Text : FieldKind::Number);
         row->addWidget(edit);
     };
     addField(QStringLiteral("Longitude:"), "txtlong", txtlong, 70);

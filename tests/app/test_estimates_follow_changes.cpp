@@ -430,12 +430,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListBoxTyping{"Power", &SettingsControls::txtPowExp, [](QLineEdit *f) { TypeInto(f, "3"); }, "3",
                       "Power Exponent 3", {}},
-        // "20", "2", "": the 2 stays in force.
-        ListBoxTyping{"StationsClearedByTwoBackspaces", &SettingsControls::txtMaxStat,
+        // "2" typed and left; back, "": the 2 the box began with stays in force.
+        ListBoxTyping{"StationsTypedThenCleared", &SettingsControls::txtMaxStat,
                       [](QLineEdit *f) {
+                          TypeInto(f, "2");
+                          f->clearFocus();
                           f->setFocus();
                           f->end(false);
-                          QTest::keyClicks(f, QStringLiteral("\b\b"));
+                          QTest::keyClicks(f, QStringLiteral("\b"));
                       },
                       "2", "Maximum Number of Stations: 2", {"Please Correct"}},
         // "9", "99": the 9 stays in force.

@@ -1,8 +1,9 @@
 // Every number field of every window, typed into as a user types, with one
 // shared set of hostile texts: either the whole text is a number and exactly
 // that number is in force, or the field is refused once, with its message,
-// and nothing changes. A key that changes nothing says nothing. A line edit
-// that a window holds without a row here fails the table.
+// and nothing changes. A key that changes nothing says nothing. Each field
+// meets every edit too, its text worked out from the edit and what the field
+// takes. A line edit that a window holds without a row here fails the table.
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ public:
             rastermap::RasterMapWindow *m = rastermap::RasterMapWindow::instance();
             m->resize(800, 600);
             m->onActivated();
-            rastermap::testing::TypeExportArea(*m, "10", "11", "50", "49");
+            rastermap::testing::TypeExportArea(*m, "10.3", "11.7", "50.2", "49.1");
             m->exportFrame->show();
             return m;
         }
@@ -226,6 +227,11 @@ const std::vector<FieldRow> &Rows() {
     const auto rasterRun = [] { return rastermap::RasterMapWindow::instance()->CmdRun; };
     const auto rasterSave = [] { return rastermap::RasterMapWindow::instance()->CmdSave; };
     const auto exportOk = [] { return rastermap::RasterMapWindow::instance()->exportSaveButton; };
+    // The resolution 0.3 chosen from the list snaps the region, then OK.
+    const auto snapThenOk = [](NumberFields &) {
+        rastermap::RasterMapWindow::instance()->exportResolutionBox->setCurrentIndex(8);
+        rastermap::RasterMapWindow::instance()->exportSaveButton->click();
+    };
     const auto settingsOk = [] { return OpenSettingsDialog()->okButton; };
     const auto coordinatesOk = [] { return CoordDialog()->cmdBack; };
     const auto locationOk = [] { return OpenLocationDialog()->cmdBack; };
@@ -255,10 +261,10 @@ const std::vector<FieldRow> &Rows() {
         {Window::RasterMap, "txtLat", clickOn(rasterSave), lat, 0.005},
         {Window::RasterMap, "txtElev", clickOn(rasterRun), alt, 0.5},
         {Window::RasterMap, "txtName", nullptr, nullptr},
-        {Window::RasterMap, "TxtLonStart", clickOn(exportOk), nullptr},
-        {Window::RasterMap, "TxtLonEnd", clickOn(exportOk), nullptr},
-        {Window::RasterMap, "TxtLatStart", clickOn(exportOk), nullptr},
-        {Window::RasterMap, "TxtLatEnd", clickOn(exportOk), nullptr},
+        {Window::RasterMap, "TxtLonStart", snapThenOk, nullptr},
+        {Window::RasterMap, "TxtLonEnd", snapThenOk, nullptr},
+        {Window::RasterMap, "TxtLatStart", snapThenOk, nullptr},
+        {Window::RasterMap, "TxtLatEnd", snapThenOk, nullptr},
         {Window::RasterMap, "exportResolutionBox", clickOn(exportOk), nullptr},
         {Window::Settings, "txtMaxDist", clickOn(settingsOk), setting(&S::MaxDistance)},
         {Window::Settings, "txtMaxStat", clickOn(settingsOk), setting(&S::MaxStations)},
@@ -300,6 +306,73 @@ const std::vector<FieldRow> &Rows() {
     return rows;
 }
 
+// What a key types in each field (null: every printable key; a comma listed:
+// the comma key types the point, a pasted comma is taken) and how many
+// characters can be typed or pasted there (0: no limit), as each window is
+// described.
+struct Typing {
+    const char *takes = nullptr;
+    int limit = 0;
+};
+
+Typing TypingOf(const FieldRow &row) {
+    const std::string_view f = row.field;
+    const char *digits = "0123456789", *decimals = "0123456789.,", *anySign = "0123456789.,-";
+    const bool list = row.window == Window::List, sign = f.ends_with("High") || (list && f == "txtMaxStat");
+    switch (row.window) {
+    case Window::Location: return {nullptr, f == "txtName" ? 25 : f == "txtElev" ? 4 : 8};
+    case Window::Grid: return {f.ends_with("Step") ? "0123456789.-" : anySign};
+    case Window::Coordinates:
+        if (f == "txtLatNS" || f == "txtLongOW")
+            return {f == "txtLatNS" ? "NSns" : "EWew", 2};
+        return f == "txtlong" || f == "txtLat" ? Typing{anySign, 8} : Typing{digits, f == "txtLongSec" ? 3 : 5};
+    case Window::Settings:
+    case Window::List:
+        return {sign ? anySign : f == "txtMaxStat" ? digits : decimals,
+                list ? 0 : f == "txtMaxStat" ? 2 : f == "txtPowExp" ? 1 : f == "txtMinDist" || f == "txtShad" ? 4 : 5};
+    default: return {}; // the maps
+    }
+}
+
+bool Digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// What any line edit does with a text put in place of [from, to), when the
+// field takes it: no character that no key types there, and no longer than
+// its limit (a blank between two digits counting for none) unless no longer
+// than before. Whole or not at all; true when taken.
+bool Put(const Typing &t, QString &text, int &from, int &to, const QString &in) {
+    for (const QChar c : in)
+        if (c.unicode() < 32 || (c.unicode() >= 127 && c.unicode() < 160) || (t.takes && !QString(t.takes).contains(c)))
+            return false;
+    const QString after = QString(text).replace(from, to - from, in);
+    qsizetype counted = after.size();
+    for (qsizetype i = 1; i + 1 < after.size(); ++i)
+        counted -= QStringLiteral(" \t\u00a0\u202f").contains(after[i]) && Digit(after[i - 1]) && Digit(after[i + 1]);
+    if (t.limit && after.size() > text.size() && counted > t.limit)
+        return false;
+    text = after;
+    from = to = from + static_cast<int>(in.size());
+    return true;
+}
+
+// The text typing the keys at [from, to) gives: Backspace ("\b"), Delete,
+// select-all, copy and cut (Ctrl+A, C, X) as in any line edit, the keys the
+// field refuses left out.
+QString Typed(const Typing &t, QString text, int from, int to, const QString &keys) {
+    for (QChar c : keys) {
+        if (c == u'\x01')
+            from = 0, to = static_cast<int>(text.size());
+        if (c < u' ' && c != u'\b' && c != u'\x18')
+            continue;
+        if (from == to && (c == u'\b' || c == u'\x7f'))
+            (c == u'\b' ? from : to) += (c == u'\b' ? -(from > 0) : to < text.size());
+        if (c == u',' && t.takes && QString(t.takes).contains(u','))
+            c = u'.';
+        Put(t, text, from, to, c == u'\b' || c == u'\x7f' || c == u'\x18' ? QString() : QString(c));
+    }
+    return text;
+}
+
 bool SaysNoNumber(const Message &m) {
     return m.text.find("no number") != std::string::npos;
 }
@@ -333,13 +406,8 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         EXPECT_EQ(field->text(), QString());
         const InForce before = Snapshot();
         messages.clear();
-        std::optional<double> last; // the last number the field held while typed
-        const auto seen = QObject::connect(field, &QLineEdit::textChanged, [&last](const QString &now) {
-            if (const auto v = testsupport::WholeNumber(now.toStdString()))
-                last = v;
-        });
-        testsupport::Type(field, QString::fromStdString(hostile.text));
-        QObject::disconnect(seen);
+        const QString typed = QString::fromStdString(hostile.text);
+        testsupport::Type(field, typed);
         // Keys that change nothing say nothing, whatever the text.
         const std::size_t said = messages.size();
         for (const Qt::Key k : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right})
@@ -347,13 +415,27 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
         QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
         EXPECT_EQ(messages.size(), said) << "a key that changed nothing spoke";
 
-        const std::string text = field->text().toStdString();
+        // The keys the field takes, typed at its end.
+        const QString meant = Typed(TypingOf(row), QString(), 0, 0, typed);
+        EXPECT_EQ(field->text(), meant);
+        const std::string text = meant.toStdString();
         const std::optional<double> expected = testsupport::WholeNumber(text);
         if (!expected) {
             for (const char *other : row.derived)
                 EXPECT_EQ(FieldOf(window, other)->text(), QString()) << other << " shows a value while " << text;
         }
-        const InForce typedInForce = Snapshot();
+        // The resolution snaps the region as typed into the boxes, whatever it
+        // snapped to on the way, a whole one written without a point rounding
+        // them to whole degrees first; one the export does not take leaves it.
+        if (std::string_view(row.field) == "exportResolutionBox") {
+            const double r = expected ? std::round(*expected * 1000) / 1000 : 0;
+            const bool whole = r == std::floor(r) && !meant.contains(u'.') && !meant.contains(u',');
+            const auto *m = rastermap::RasterMapWindow::instance();
+            for (const auto &[box, drawn] : {std::pair{m->TxtLonStart, 10.3}, {m->TxtLonEnd, 11.7}, {m->TxtLatStart, 50.2},
+                                             {m->TxtLatEnd, 49.1}})
+                EXPECT_NEAR(testsupport::WholeNumber(box->text().toStdString()).value_or(NAN),
+                            r >= 0.001 && r <= 2 ? std::floor((whole ? std::round(drawn) : drawn) / r + 1e-9) * r : drawn, 1e-6);
+        }
         messages.clear();
         row.use(*this);
         QCoreApplication::processEvents();
@@ -370,16 +452,26 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
             EXPECT_TRUE(SaysNoNumber(messages[0]) || row.window == Window::RasterMap ||
                         (row.emptyHasMeaning && text.empty()))
                 << messages[0].text;
-            if (row.eachChange) {
-                EXPECT_TRUE(Snapshot() == typedInForce); // the last number typed stays in force
-            } else {
-                EXPECT_TRUE(Snapshot() == before);
+            // Nothing the field holds is put in force, and a region box that
+            // holds no number is left as typed.
+            EXPECT_TRUE(Snapshot() == before);
+            if (std::string_view(row.field).starts_with("Txt")) {
+                EXPECT_EQ(field->text(), meant);
+            }
+            if (!row.eachChange) {
                 // The field to mend has its window's keyboard (an editable
                 // combo box's: the box).
                 EXPECT_TRUE(focus == field || (focus && focus == field->parentWidget() &&
                                                qobject_cast<const QComboBox *>(focus)))
                     << (focus ? focus->objectName().toStdString() : "no focus");
             }
+            // Used again unchanged: OK says it again, once; leaving again says
+            // nothing more.
+            field->setFocus();
+            QCoreApplication::processEvents();
+            row.use(*this);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(messages.size(), row.eachChange ? 1u : 2u);
         } else {
             for (const Message &m : messages)
                 EXPECT_FALSE(SaysNoNumber(m)) << m.text;
@@ -389,23 +481,92 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
                 EXPECT_EQ(messages.size(), 1u);
             }
         }
-        // While the box held no number the list window kept the last number
-        // it held in force.
-        if (row.eachChange && row.inForce) {
-            if (!last) {
-                EXPECT_TRUE(typedInForce == before);
-            } else if (!expected) {
-                EXPECT_TRUE(std::fabs(row.inForce() - *last) <= row.tolerance + 1e-6 * std::fabs(*last) ||
-                            typedInForce == before)
-                    << row.inForce() << " in force after " << *last;
-            }
-        }
         // Back to where the next text starts.
         if (QWidget *active = QApplication::activeModalWidget())
             active->close();
         SetCurrentLocation("Here", 12.5f, 41.9f, 20, RecalcMarks::None);
         if (BatchListWindow *l = ListWindowIfCreated())
             l->clearLocations();
+    }
+}
+
+// Every edit a user makes in a field, on the text it holds: typing at its
+// start, in its middle and over a selection, Backspace and Delete inside it,
+// emptying it by Backspace, the editing keys, and a paste by each way of a
+// text that fits (with a blank and a line end around it), of one longer than
+// the field takes and of one it refuses. Each gives the text any line edit
+// gives, or, refused whole, leaves the text and the value in force as they
+// were and says so once; Ctrl+Z then gives the text back and Ctrl+Shift+Z
+// the edit again, neither judged.
+TEST_P(NumberFields, EveryEditGivesTheTextMeant) {
+    const FieldRow &row = GetParam();
+    const Typing typing = TypingOf(row);
+    QWidget *window = Open(row.window);
+    testsupport::Activate(window->window());
+    QLineEdit *field = FieldOf(window, row.field);
+    // The text before each edit and the keys typed: a name, a hemisphere
+    // letter, or digits up to one short of the field's limit.
+    const bool name = std::string_view(row.field) == "txtName", letters = typing.takes && !Digit(*typing.takes);
+    const QString held = name      ? QStringLiteral("East of Rome")
+                         : letters ? QString(QLatin1Char(*typing.takes))
+                                   : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
+    const QString keys = name ? QStringLiteral("AB") : letters ? QString(typing.takes + 1).left(2) : QStringLiteral("78");
+    const QString fits = keys.left(1), tooLong(typing.limit ? typing.limit + 1 : 40, keys[0]);
+    const QString refused = keys[0] + QString(typing.takes ? "x" : "\v") + keys[1];
+    const int end = static_cast<int>(held.size());
+    using Way = testsupport::PasteWay;
+    struct Edit {
+        int from, to; // the selection, or the cursor where they are equal
+        QString in;   // typed, or pasted
+        std::optional<Way> by = std::nullopt;
+    };
+    std::vector<Edit> edits = {{0, 0, keys}, {1, 1, fits}, {0, 1, keys}, {1, 1, "\b"}, {0, 0, "\x7f"},
+                               {end, end, QString(end, u'\b')}, {0, 0, "\x01\x03\x18"}};
+    for (const Way by : {Way::Key, Way::Menu, Way::MiddleButton, Way::Drop, Way::InputMethod})
+        for (const Edit &e : {Edit{0, end, fits}, Edit{end, end, tooLong}, Edit{0, 0, refused}})
+            edits.push_back({e.from, e.to, e.in, by});
+    for (Edit e : edits) {
+        SCOPED_TRACE(e.in.toStdString() + " at " + std::to_string(e.from) + " by " + std::to_string(int(e.by.value_or(Way(-1)))));
+        field->setFocus();
+        QCoreApplication::processEvents();
+        field->setText(held);
+        field->setSelection(e.from, e.to - e.from);
+        const InForce before = Snapshot();
+        messages.clear();
+        QString meant = held;
+        bool refusedWhole = false;
+        if (!e.by) {
+            meant = Typed(typing, held, e.from, e.to, e.in);
+            testsupport::Type(field, e.in);
+        } else {
+            // The mouse's ways put the text where the mouse is, the middle
+            // button only where the platform has a mouse selection.
+            const QPoint at(field->width() - 2, field->height() / 2);
+            if (*e.by == Way::MiddleButton || *e.by == Way::Drop)
+                e.from = e.to = field->cursorPositionAt(at);
+            refusedWhole = (*e.by != Way::MiddleButton || QGuiApplication::clipboard()->supportsSelection()) &&
+                           !Put(typing, meant, e.from, e.to, e.in);
+            testsupport::Paste(field, e.in == fits ? (name ? fits : u' ' + fits) + u'\n' : e.in, *e.by, at);
+            if (refusedWhole) { EXPECT_EQ(messages.size(), 1u); }
+        }
+        EXPECT_EQ(field->text().toStdString(), meant.toStdString());
+        if (e.in.contains(u'\x03')) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), held);
+            EXPECT_TRUE(messages.empty());
+        }
+        // A refused edit puts nothing in force; nor does a live box whose text
+        // holds no number: the value it began with stands.
+        if (meant == held || (row.eachChange && !testsupport::WholeNumber(meant.toStdString()))) {
+            EXPECT_TRUE(Snapshot() == before);
+        }
+        for (const auto &[shift, back] : {std::pair{Qt::NoModifier, held}, std::pair{Qt::ShiftModifier, meant}}) {
+            testsupport::Key(field, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier | shift);
+            EXPECT_EQ(field->text().toStdString(), back.toStdString());
+        }
+        for (std::size_t k = refusedWhole ? 1 : 0; k < messages.size(); ++k)
+            EXPECT_NE(messages[k].title, "Problem") << messages[k].text;
+        if (QWidget *active = QApplication::activeModalWidget())
+            active->close();
     }
 }
 

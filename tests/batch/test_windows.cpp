@@ -547,14 +547,14 @@ TEST_F(BatchWindows, HowEverTheWindowClosesABoxRefusingItsValueSaysSo) {
         std::function<void(BatchListWindow *, QLineEdit *)> type;
         const char *title, *textEnd;
     } boxes[] = {
-        // "20", "2", "": the 2 stays in force.
+        // "20", "2", "": the 20 the box began with is back in force.
         {"StationsClearedByTwoBackspaces", &SettingsControls::txtMaxStat,
          [](BatchListWindow *, QLineEdit *f) {
              f->end(false);
              Key(f, Qt::Key_Backspace, "\b");
              Key(f, Qt::Key_Backspace, "\b");
          },
-         "Please Correct", "Maximum number of stations in force: 2."},
+         "Please Correct", "Maximum number of stations in force: 20."},
         {"LowestAltitudeAboveTheHighest", &SettingsControls::txtMinHigh,
          [](BatchListWindow *l, QLineEdit *f) {
              l->txtMaxHigh->setText("100");

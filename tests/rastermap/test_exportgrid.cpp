@@ -93,6 +93,15 @@ TEST(Snap, RegionTextsToTheResolution) {
     std::array<std::string, 4> same{"1", "2", "3", "4"};
     EXPECT_EQ(SnapRegionTexts("abc", same), 0);
     EXPECT_EQ(same[0], "1");
+    // No cell size the export takes, nothing snaps; a box holding no number
+    // stays as typed.
+    for (const char *resolution : {"1 000", "0", "3", "1e400"}) {
+        SnapRegionTexts(resolution, region);
+        EXPECT_EQ(region, (std::array<std::string, 4>{"10", "11", "49.5", "49"})) << resolution;
+    }
+    std::array<std::string, 4> typed{"5,7 E", "", "1e400", "12.5x"};
+    SnapRegionTexts("0.5", typed);
+    EXPECT_EQ(typed, (std::array<std::string, 4>{"5,7 E", "", "1e400", "12.5x"}));
 }
 
 TEST(Grid, SizeOfTheRegion) {

@@ -151,11 +151,11 @@ TEST_F(SettingsWindow, DesignStateAndFocusOrder) {
     EXPECT_TRUE(d.txtMinHigh->isReadOnly());
     EXPECT_TRUE(d.txtMaxHigh->isReadOnly());
     EXPECT_FALSE(d.txtMaxDist->isReadOnly());
-    EXPECT_EQ(d.txtMaxDist->maxLength(), 5);
-    EXPECT_EQ(d.txtMaxStat->maxLength(), 2);
-    EXPECT_EQ(d.txtPowExp->maxLength(), 1);
-    EXPECT_EQ(d.txtMinDist->maxLength(), 4);
-    EXPECT_EQ(d.txtShad->maxLength(), 4);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtMaxDist)->limit(), 5);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtMaxStat)->limit(), 2);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtPowExp)->limit(), 1);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtMinDist)->limit(), 4);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtShad)->limit(), 4);
     EXPECT_EQ(d.chkAltCorr->text(), QStringLiteral("Apply Local Linear Altitude Correction"));
     EXPECT_EQ(d.okButton->text(), QStringLiteral("OK"));
     EXPECT_EQ(d.CmdCanc->text(), QStringLiteral("Cancel"));
@@ -530,8 +530,8 @@ TEST_F(CoordWindow, LoadShowsTheCurrentLocationBothWays) {
                                        "N"}));
     EXPECT_EQ(d.txtlong->toolTip(), QStringLiteral("Give Longitude as a decimal number"));
     EXPECT_EQ(d.txtLatNS->toolTip(), QStringLiteral("Give N for North or S for South"));
-    EXPECT_EQ(d.txtLongSec->maxLength(), 3);
-    EXPECT_EQ(d.txtLatSec->maxLength(), 5);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtLongSec)->limit(), 3);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtLatSec)->limit(), 5);
     const std::vector<QWidget *> order{d.txtLat,    d.txtlong,    d.txtLatNS,  d.txtLongOW,
                                        d.txtLatSec, d.txtLongSec, d.txtLatMin, d.txtLongMin,
                                        d.txtLatGrad, d.txtLongGrad, d.CmdCanc, d.cmdBack};
@@ -723,7 +723,7 @@ TEST_F(LocationWindow, LoadShowsTheCurrentLocation) {
     EXPECT_EQ(d.fields(), (dialogs::LocationFields{"East of Rome", UserDecimals("13.01"), UserDecimals("41.99"), "17"}));
     Retype(d.txtName, QStringLiteral("A name of more than twenty-five characters"));
     EXPECT_EQ(d.txtName->text(), QStringLiteral("A name of more than twent"));
-    EXPECT_EQ(d.txtElev->maxLength(), 4);
+    EXPECT_EQ(FieldGuard::installedOn(d.txtElev)->limit(), 4);
     EXPECT_TRUE(messages.empty());
     const std::vector<QWidget *> order{d.txtName, d.txtlong, d.txtLat, d.txtElev,
                                        d.cmdBack, d.CmdCanc, d.CmdSave};

@@ -39,7 +39,11 @@ inline const std::vector<HostileNumber> &HostileNumbers() {
         {"\u0661\u0662", std::nullopt}, {"\uff11\uff12", std::nullopt}, {"NaN", std::nullopt},
         {"inf", std::nullopt},
         // Beyond every double or single: numbers out of every field's range.
-        {"1e400", HUGE_VAL}, {"-1D400", -HUGE_VAL}, {"1e39", 1e39}};
+        {"1e400", HUGE_VAL}, {"-1D400", -HUGE_VAL}, {"1e39", 1e39},
+        // Longer than a field takes, negative where no key types the sign,
+        // a cell size and a region box as typed.
+        {"120", 120}, {"12345", 12345}, {"123456", 123456}, {"1.500,5", std::nullopt}, {"8848", 8848},
+        {"-5", -5}, {"-100", -100}, {"-0.5", -0.5}, {"0.25", 0.25}, {"1 000", 1000}, {"5,7 E", std::nullopt}};
     return rows;
 }
 
