@@ -904,11 +904,7 @@ TEST_P(ExitDuringLongWork, EndsTheProgramAndLeavesNothingHalfDone) {
         for (std::size_t work : row.works)
             Start(work, [this] { Trigger("mn_Close"); });
     });
-    // Only a program that does not end would need this.
-    QTimer hung;
-    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-    hung.start(60000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testsupport::ExecUntilTheProgramEnds(), 0);
     std::size_t exits = 0;
     for (const Message &m : messages) {
         exits += m.text == "Really end Application?" ? 1 : 0;

@@ -39,6 +39,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/activation.h"
 #include "support/files.h"
 #include "support/programstate.h"
 #include "support/typing.h"
@@ -450,9 +451,7 @@ TEST_F(BatchWindows, ExitDuringARunStopsItAndEndsTheProgram) {
         QTimer::singleShot(0, main.get(), [this] { main->menuAction(QStringLiteral("mn_Close"))->trigger(); });
         list->CmdSave->click();
     });
-    // Only a hung program would need this.
-    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testsupport::ExecUntilTheProgramEnds(), 0);
     EXPECT_THAT(Texts(), ::testing::ElementsAre("Really end Application?"));
     EXPECT_THAT(batch::testing::ReadLines(target), ::testing::ElementsAre("old text"));
     EXPECT_FALSE(list->isVisible());
@@ -773,9 +772,7 @@ TEST_F(BatchWindows, GridFillHoldsTheBusyMarkUntilTheListIsCompleteOrTheProgramE
         return 50;
     });
     QTimer::singleShot(0, grid, [grid] { grid->CmdRun->click(); });
-    // Only a hung program would need this.
-    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testsupport::ExecUntilTheProgramEnds(), 0);
     EXPECT_THAT(Texts(), ::testing::ElementsAre("Tavisol Busy", "Tavisol Busy", "Really end Application?"));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(list->locationCount(), 60);

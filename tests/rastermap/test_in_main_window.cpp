@@ -30,6 +30,7 @@
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/sharedsettings.h"
+#include "support/activation.h"
 #include "window_fixture.h"
 
 namespace tavisol::rastermap {
@@ -247,9 +248,7 @@ TEST_F(RasterInMainWindow, ExitDuringAnExportStopsTheRunAndEndsTheProgram) {
         QTimer::singleShot(0, main.get(), [&] { main->menuAction(QStringLiteral("mn_Close"))->trigger(); });
         QTest::mouseClick(form->exportSaveButton, Qt::LeftButton);
     });
-    // Only a hung program would need this.
-    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testsupport::ExecUntilTheProgramEnds(), 0);
     const std::vector<QString> shown = texts();
     EXPECT_EQ(QStringList(shown.begin(), shown.end()).join(QStringLiteral(" | ")).toStdString(),
               "Really end Application?");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QWidget>
 
 namespace tavisol::testsupport {
@@ -27,6 +28,16 @@ inline void CloseABoxOver(QWidget *window) {
     Activate(&box);
     box.close();
     Activate(window);
+}
+
+// Runs the program's event loop until it ends, as Exit ends it; a program that
+// does not end returns 2 after a minute. The timer is this call's own, so it
+// never ends a later test's loop.
+inline int ExecUntilTheProgramEnds() {
+    QTimer hung;
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    hung.start(60000);
+    return QApplication::exec();
 }
 
 } // namespace tavisol::testsupport
