@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "numfmt/libraryfile.h"
 
 namespace tavisol::vantrix {
@@ -181,9 +181,8 @@ QString helpErrorMessage(int number, const QString &description) {
 
 void showErrorMessage(const BindError &error, QWidget *parent) {
     const QString text = helpErrorMessage(error.number, error.description);
-    if (!ModalDialogMayOpen({"message box", "Tavisol", text.toStdString()}))
-        return;
-    QMessageBox::information(parent, QStringLiteral("Tavisol"), text, QMessageBox::Ok);
+    RunModalDialog({"message box", "Tavisol", text.toStdString()},
+                   [&] { return QMessageBox::information(parent, QStringLiteral("Tavisol"), text, QMessageBox::Ok); });
 }
 
 BindError openHelpContents(const QString &helpFile, QWidget *parent) { return helpCommand(kShowTOC, helpFile, parent); }

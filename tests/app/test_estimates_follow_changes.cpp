@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -30,6 +32,7 @@
 #include <set>
 
 #include "app/wiring.h"
+#include "batch/grid_dialog.h"
 #include "batch/batch_list_window.h"
 #include "batch/batchcommands.h"
 #include "engine/engine.h"
@@ -51,6 +54,7 @@
 #include "shell/sharedsettings.h"
 #include "rastermap/window_fixture.h"
 #include "support/activation.h"
+#include "support/realdialogs.h"
 #include "support/datafolder.h"
 #include "support/programstate.h"
 #include "support/userlocale.h"
@@ -731,6 +735,181 @@ TEST_P(FailureSaidOnce, HoweverItsBoxIsClosed) {
     ClickOn(window);
     EXPECT_EQ(messages.size(), 1u) << (messages.empty() ? "" : messages.back().text);
     EXPECT_FALSE(onShow);
+}
+
+// ---- A window closed under its own message ----------------------------------------
+
+// A window that shows a message, and what brings it: by default `field`
+// emptied (when named) and a click on `ok`.
+struct UnderItsMessage {
+    const char *name;
+    std::function<QWidget *(EstimatesFollowChanges &)> open;
+    const char *ok = nullptr, *field = nullptr, *cancel = "CmdCanc";
+    bool deletedByTheProgram = true; // its Cancel or the program unloads it
+    std::function<void(EstimatesFollowChanges &, QWidget *)> bring = {};
+};
+
+const std::vector<UnderItsMessage> &Speakers() {
+    const auto menu = [](const char *command, QWidget *(*window)()) {
+        return [command, window](EstimatesFollowChanges &t) { t.Trigger(command); return window(); };
+    };
+    const auto failing = [](Shown shown) {
+        return [shown](EstimatesFollowChanges &t, QWidget *) {
+            std::filesystem::rename(t.program.path() / "TavisolData", t.out.path() / "aside");
+            t.Open(shown);
+        };
+    };
+    using outdlg::ResultsOutputIfLoaded, outdlg::WorkbenchOutputIfLoaded;
+    static const std::vector<UnderItsMessage> rows = {
+        {"ResultsOutput", menu("mn_SaveViewData", []() -> QWidget * { return ResultsOutputIfLoaded(); }), "CmdSave"},
+        // Its save dialog.
+        {"ResultsOutputSaving", menu("mn_SaveViewData", []() -> QWidget * { return ResultsOutputIfLoaded(); }),
+         "CmdSave", nullptr, "CmdCanc", true, [](EstimatesFollowChanges &, QWidget *) {
+             ResultsOutputIfLoaded()->chkMean->setChecked(true);
+             ResultsOutputIfLoaded()->ChkBest->setChecked(true);
+             ResultsOutputIfLoaded()->CmdSave->click();
+         }},
+        {"WorkbenchOutput", menu("mn_SaveWorkBench", []() -> QWidget * { return WorkbenchOutputIfLoaded(); }), "CmdSave"},
+        {"Location", menu("mn_SetLocation", []() -> QWidget * { return OpenLocationDialog(); }), "cmdBack", "txtlong"},
+        {"Coordinates", menu("mn_Coordinate", []() -> QWidget * { return CoordDialog(); }), "cmdBack", "txtlong"},
+        {"Settings", menu("mnChangeSettings", []() -> QWidget * { return OpenSettingsDialog(); }), "okButton",
+         "txtMaxDist"},
+        {"Grid", menu("mn_LocationGrid", []() -> QWidget * { return OpenGridDialog(); }), "CmdRun", "txtLongMin"},
+        {"List", menu("mn_saveGridOrFile", []() -> QWidget * { return &ListWindow(); }), "CmdSave", nullptr, "CmdCanc",
+         false},
+        {"WorldMap", menu("mn_LocationMap", []() -> QWidget * { return WorldMap(); }), "Set Location", "txtLat", nullptr,
+         false},
+        {"RasterMap", menu("mn_vectMap", []() -> QWidget * { return rastermap::RasterMapWindow::instance(); }),
+         "CmdRun", "txtLat", nullptr, false},
+        {"ViewData", [](EstimatesFollowChanges &) -> QWidget * { return &results::LocationResultsWindow(); },
+         nullptr, nullptr, nullptr, false, failing(Shown::Results)},
+        {"WorkBench", [](EstimatesFollowChanges &) -> QWidget * { return workbench::WorkbenchWindow::instance(); },
+         nullptr, nullptr, nullptr, false, failing(Shown::Workbench)},
+        {"Main", [](EstimatesFollowChanges &t) -> QWidget * { return t.main.get(); }, nullptr, nullptr, nullptr,
+         false, [](EstimatesFollowChanges &t, QWidget *) { t.Trigger("mn_Close"); }},
+    };
+    return rows;
+}
+
+// How the window goes while its message is open: a screen reader's press
+// of Cancel or (the field mended) OK, close(), deleteLater(), the frame's
+// close box.
+enum class Going { Cancel, Ok, Close, DeleteLater, Frame };
+constexpr const char *GoingNames[] = {"Cancel", "Ok", "Close", "DeleteLater", "Frame"};
+
+class ClosedUnderItsMessage : public EstimatesFollowChanges,
+                              public ::testing::WithParamInterface<std::tuple<std::size_t, Going>> {};
+
+// Each window every way it has.
+std::vector<std::tuple<std::size_t, Going>> Goings() {
+    std::vector<std::tuple<std::size_t, Going>> all;
+    for (std::size_t row = 0; row < Speakers().size(); ++row) {
+        const UnderItsMessage &s = Speakers()[row];
+        for (const Going g : {Going::Cancel, Going::Ok, Going::Close, Going::DeleteLater, Going::Frame})
+            if ((g != Going::Cancel || s.cancel) && (g != Going::Ok || (s.field && s.cancel)) &&
+                (g != Going::DeleteLater || s.deletedByTheProgram))
+                all.emplace_back(row, g);
+    }
+    return all;
+}
+
+// A button by its name or, unnamed, by its caption.
+QPushButton *ButtonOf(QWidget *window, const char *name) {
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->objectName() == QLatin1String(name) || (b->objectName().isEmpty() && b->text() == QLatin1String(name)))
+            return b;
+    return nullptr;
+}
+
+void PressForAScreenReader(QWidget *window, const char *button) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(ButtonOf(window, button));
+    ASSERT_TRUE(a && a->actionInterface()) << button;
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
+    const auto [row, going] = GetParam();
+    const UnderItsMessage &speaker = Speakers()[row];
+    QWidget *const opened = speaker.open(*this);
+    ASSERT_TRUE(opened);
+    QPointer<QWidget> window = opened;
+    const QString text = speaker.field ? window->findChild<QLineEdit *>(speaker.field)->text() : QString();
+    // The real box, with its own loop.
+    SetMessageBoxHandler({});
+    testsupport::RealDialogs real;
+    int boxes = 0;
+    const ModalDialogGate previous = SetModalDialogGate([&boxes](const ModalDialogRequest &) { return ++boxes, true; });
+    bool gone = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (gone || !window)
+            return static_cast<void>(static_cast<QDialog *>(box)->reject());
+        gone = true;
+        // A child of the main window goes with its frame there.
+        QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        QWidget *frame = sub ? sub : window.data();
+        switch (going) {
+        case Going::Cancel: PressForAScreenReader(window, speaker.cancel); break;
+        case Going::Ok:
+            window->findChild<QLineEdit *>(speaker.field)->setText(text);
+            PressForAScreenReader(window, speaker.ok);
+            break;
+        case Going::Close: window->close(); break;
+        case Going::DeleteLater: frame->deleteLater(); break;
+        case Going::Frame: sub ? static_cast<void>(sub->close()) : static_cast<void>(frame->windowHandle()->close()); break;
+        }
+        // Whatever the going asked for happens while the box is open: a
+        // pressed button clicks a moment later.
+        if (going == Going::Cancel || going == Going::Ok)
+            (void)QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The code waiting for the box's answer still has its window.
+        EXPECT_TRUE(window);
+    });
+    closer.start(10);
+    if (speaker.field)
+        window->findChild<QLineEdit *>(speaker.field)->clear();
+    if (speaker.bring)
+        speaker.bring(*this, window);
+    else
+        ButtonOf(window, speaker.ok)->click();
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModalDialogGate(previous);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(!window || !window->isVisible());
+    if (going == Going::DeleteLater) {
+        EXPECT_FALSE(window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedUnderItsMessage, ::testing::ValuesIn(Goings()), [](const auto &info) {
+    return std::string(Speakers()[std::get<0>(info.param)].name) + "_" +
+           GoingNames[static_cast<int>(std::get<1>(info.param))];
+});
+
+// Every window the menus open is a row of the table, or says nothing.
+TEST_F(EstimatesFollowChanges, EveryWindowThatSpeaksIsClosedUnderItsMessage) {
+    std::set<std::string> rows;
+    for (const UnderItsMessage &s : Speakers())
+        rows.insert(s.open(*this)->metaObject()->className());
+    for (const char *command : {"mn_ViewData", "mn_WorkBench", "mn_LocationMap", "mn_vectMap", "mn_saveGridOrFile",
+                                "mn_LocationGrid", "mn_SaveViewData", "mn_SaveWorkBench", "mn_PrintViewData",
+                                "mn_PrintWorkBench", "mn_SetLocation", "mnChangeSettings", "mn_Coordinate", "mn_About"})
+        Trigger(command);
+    std::vector<QWidget *> windows;
+    for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+        windows.push_back(sub->widget());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            windows.push_back(w);
+    for (QWidget *w : windows)
+        EXPECT_TRUE(rows.count(w->metaObject()->className()) || w->objectName() == "aboutWindow")
+            << w->metaObject()->className() << " has no row";
 }
 
 } // namespace
