@@ -13,15 +13,20 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "rastermap/fixture.h"
+#include "rastermap/raster_map_window.h"
 #include "shell/appstate.h"
 #include "shell/commands.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/splash_window.h"
 #include "support/files.h"
+#include "vantrix/cutlibrary.h"
 #include "vantrixbind/vantrixbind.h"
+#include "worldmap/world_map_window.h"
 #include "worldmap/worldmap.h"
 
 namespace {
@@ -175,5 +180,112 @@ TEST_P(NotAFile, IsRefusedAtOnceInTheReadersWords) {
 INSTANTIATE_TEST_SUITE_P(, NotAFile,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(Uses)),
                                             ::testing::Values(Standing::Pipe, Standing::Folder, Standing::Device)));
+
+// A file that comes with the program, damaged as an interrupted copy or a
+// bad disk leaves it, met through each menu command that uses it: the
+// command does its work, or the damage is said once, naming the file, and the
+// program goes on without it.
+const struct {
+    const char *file; // in the program folder
+    bool library;     // also damaged in a library's parts
+    std::vector<const char *> commands;
+} Bundled[] = {
+    {"libvantrix.so", true, {"mn_TOC", "mn_vectMap"}},
+    {"libtavisolhelp.so", true, {"mn_TOC", "mn_Index"}},
+    {"Tavisol.chm", false, {"mn_TOC", "mn_Index"}},
+    {"TavisolData/woma.bmp", false, {"mn_LocationMap"}},
+};
+
+bool ItsCommandWorked(const char *command) {
+    if (command == std::string("mn_vectMap"))
+        return !tavisol::rastermap::RasterMapWindow::instance()->MapPending();
+    if (command == std::string("mn_LocationMap"))
+        return !tavisol::WorldMap()->surface().isNull();
+    bool help = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TavisolHelpWindow") && w->isVisible()) {
+            help = true;
+            w->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return help;
+}
+
+class DamagedBundledFile : public Wiring,
+                           public ::testing::WithParamInterface<std::tuple<std::size_t, tavisol::testsupport::Damage>> {};
+
+TEST_P(DamagedBundledFile, IsSaidOnceAndTheProgramGoesOn) {
+    using tavisol::testsupport::Damage;
+    const auto [row, damage] = GetParam();
+    const auto &bundled = Bundled[row];
+    const std::filesystem::path program = tavisol::programFolder(), bin = TAVISOL_BIN_DIR;
+    std::filesystem::create_directories(program / "TavisolData");
+    QTemporaryDir own;
+    const std::filesystem::path picture = own.filePath(QStringLiteral("woma.bmp")).toStdString();
+    QImage world(720, 360, QImage::Format_RGB32);
+    world.fill(Qt::darkGreen);
+    ASSERT_TRUE(world.save(QString::fromStdString(picture.string()), "BMP"));
+    tavisol::rastermap::testing::UseBuiltVantrix();
+    tavisol::rastermap::testing::WriteFixtureMap(program / "vistreldata", {});
+    // The whole files are the built ones themselves, loaded once whatever
+    // the row; the damaged one is a copy.
+    for (const char *file : {"libvantrix.so", "libtavisolhelp.so", "Tavisol.chm", "tavisolcheck", "TavisolData/woma.bmp"}) {
+        const std::filesystem::path whole = file == std::string("TavisolData/woma.bmp") ? picture : bin / file;
+        if (file == std::string(bundled.file))
+            tavisol::testsupport::PutDamaged(whole, damage, program / file);
+        else
+            std::filesystem::create_symlink(whole, program / file);
+    }
+    std::vector<std::string> aboutIt;
+    const auto heard = [&](const std::string &text) {
+        if (text.find((program / bundled.file).string()) != std::string::npos)
+            aboutIt.push_back(text);
+    };
+    tavisol::SetMessageBoxHandler([&](QWidget *, const tavisol::Message &m) {
+        heard(m.text);
+        return m.buttons == tavisol::MsgButtons::YesNo ? tavisol::MsgAnswer::Yes : tavisol::MsgAnswer::Ok;
+    });
+    const tavisol::ModalDialogGate gate = tavisol::SetModalDialogGate([&](const tavisol::ModalDialogRequest &r) {
+        if (!r.answered) // the Vantrix binding's own box
+            heard(r.text);
+        return r.answered;
+    });
+    tavisol::vantrix::setLibraryPath(QString::fromStdString((program / "libvantrix.so").string()));
+    tavisol::InstallEarlyCommands();
+    {
+        tavisol::MainWindow mainWindow;
+        tavisol::InstallMainWindowCommands(mainWindow);
+        mainWindow.show();
+        for (const char *command : bundled.commands) {
+            SCOPED_TRACE(command);
+            aboutIt.clear();
+            mainWindow.menuAction(QString::fromLatin1(command))->trigger();
+            QApplication::processEvents();
+            const bool worked = ItsCommandWorked(command);
+            // Cut short, or no such file at all: never taken for whole.
+            const bool cut = damage < tavisol::testsupport::FirstOfEveryFile ||
+                             (damage <= Damage::CutAtSevenEighths && damage >= Damage::CutAtAnEighth);
+            EXPECT_EQ(aboutIt.size(), worked && !cut ? 0u : 1u) << (aboutIt.empty() ? "" : aboutIt.front());
+        }
+    }
+    tavisol::DestroyWorldMap();
+    tavisol::SetModalDialogGate(gate);
+    tavisol::vantrix::setLibraryPath({});
+}
+
+std::vector<std::tuple<std::size_t, tavisol::testsupport::Damage>> Damages() {
+    std::vector<std::tuple<std::size_t, tavisol::testsupport::Damage>> rows;
+    for (std::size_t file = 0; file < std::size(Bundled); ++file)
+        for (int d = 1; d < static_cast<int>(tavisol::testsupport::Damage::Count); ++d)
+            if (Bundled[file].library || d == 1 || d == 2 ||
+                d >= static_cast<int>(tavisol::testsupport::FirstOfEveryFile))
+                rows.emplace_back(file, static_cast<tavisol::testsupport::Damage>(d));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedBundledFile, ::testing::ValuesIn(Damages()), [](const auto &info) {
+    std::string file = std::filesystem::path(Bundled[std::get<0>(info.param)].file).stem().string();
+    return file + "_" + tavisol::testsupport::DamageName(std::get<1>(info.param));
+});
 
 } // namespace
