@@ -1,9 +1,9 @@
 #include "vantrixbind/vantrixbind.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QHash>
 #include <QLibrary>
 #include <QMessageBox>
@@ -90,7 +90,10 @@ std::optional<Damage> CheckFiles(const QString &library, const QStringList &argu
         process.waitForFinished();
     }
     Damage damage{QStringLiteral("file check"), check, {}};
+    // A file missing now is tried when it comes.
     QList<QPair<QString, QString>> tried;
+    for (const QString &file : arguments.mid(1))
+        tried.append({file, FileState(file)});
     for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
         const QString text = QString::fromLocal8Bit(line);
         if (text.startsWith(QLatin1String("file "))) {

@@ -739,60 +739,53 @@ TEST_P(FailureSaidOnce, HoweverItsBoxIsClosed) {
 
 // ---- A window closed under its own message ----------------------------------------
 
-// A window that shows a message, and what brings it: by default `field`
-// emptied (when named) and a click on `ok`.
-struct UnderItsMessage {
-    const char *name;
-    std::function<QWidget *(EstimatesFollowChanges &)> open;
+// A window that shows a message: opened by `menu`, `field` emptied (when
+// named) and `ok` clicked, or the message brought by `bring`.
+struct Speaker {
+    const char *name, *menu;
+    QWidget *(*window)(EstimatesFollowChanges &);
     const char *ok = nullptr, *field = nullptr, *cancel = "CmdCanc";
-    bool deletedByTheProgram = true; // its Cancel or the program unloads it
-    std::function<void(EstimatesFollowChanges &, QWidget *)> bring = {};
+    bool unloads = true; // the program deletes it
+    void (*bring)(EstimatesFollowChanges &) = nullptr;
 };
 
-const std::vector<UnderItsMessage> &Speakers() {
-    const auto menu = [](const char *command, QWidget *(*window)()) {
-        return [command, window](EstimatesFollowChanges &t) { t.Trigger(command); return window(); };
-    };
-    const auto failing = [](Shown shown) {
-        return [shown](EstimatesFollowChanges &t, QWidget *) {
-            std::filesystem::rename(t.program.path() / "TavisolData", t.out.path() / "aside");
-            t.Open(shown);
-        };
-    };
-    using outdlg::ResultsOutputIfLoaded, outdlg::WorkbenchOutputIfLoaded;
-    static const std::vector<UnderItsMessage> rows = {
-        {"ResultsOutput", menu("mn_SaveViewData", []() -> QWidget * { return ResultsOutputIfLoaded(); }), "CmdSave"},
-        // Its save dialog.
-        {"ResultsOutputSaving", menu("mn_SaveViewData", []() -> QWidget * { return ResultsOutputIfLoaded(); }),
-         "CmdSave", nullptr, "CmdCanc", true, [](EstimatesFollowChanges &, QWidget *) {
-             ResultsOutputIfLoaded()->chkMean->setChecked(true);
-             ResultsOutputIfLoaded()->ChkBest->setChecked(true);
-             ResultsOutputIfLoaded()->CmdSave->click();
-         }},
-        {"WorkbenchOutput", menu("mn_SaveWorkBench", []() -> QWidget * { return WorkbenchOutputIfLoaded(); }), "CmdSave"},
-        {"Location", menu("mn_SetLocation", []() -> QWidget * { return OpenLocationDialog(); }), "cmdBack", "txtlong"},
-        {"Coordinates", menu("mn_Coordinate", []() -> QWidget * { return CoordDialog(); }), "cmdBack", "txtlong"},
-        {"Settings", menu("mnChangeSettings", []() -> QWidget * { return OpenSettingsDialog(); }), "okButton",
-         "txtMaxDist"},
-        {"Grid", menu("mn_LocationGrid", []() -> QWidget * { return OpenGridDialog(); }), "CmdRun", "txtLongMin"},
-        {"List", menu("mn_saveGridOrFile", []() -> QWidget * { return &ListWindow(); }), "CmdSave", nullptr, "CmdCanc",
-         false},
-        {"WorldMap", menu("mn_LocationMap", []() -> QWidget * { return WorldMap(); }), "Set Location", "txtLat", nullptr,
-         false},
-        {"RasterMap", menu("mn_vectMap", []() -> QWidget * { return rastermap::RasterMapWindow::instance(); }),
-         "CmdRun", "txtLat", nullptr, false},
-        {"ViewData", [](EstimatesFollowChanges &) -> QWidget * { return &results::LocationResultsWindow(); },
-         nullptr, nullptr, nullptr, false, failing(Shown::Results)},
-        {"WorkBench", [](EstimatesFollowChanges &) -> QWidget * { return workbench::WorkbenchWindow::instance(); },
-         nullptr, nullptr, nullptr, false, failing(Shown::Workbench)},
-        {"Main", [](EstimatesFollowChanges &t) -> QWidget * { return t.main.get(); }, nullptr, nullptr, nullptr,
-         false, [](EstimatesFollowChanges &t, QWidget *) { t.Trigger("mn_Close"); }},
-    };
-    return rows;
+void FailingRun(EstimatesFollowChanges &t, Shown shown) {
+    std::filesystem::rename(t.program.path() / "TavisolData", t.out.path() / "aside");
+    t.Open(shown);
 }
 
+const Speaker Speakers[] = {
+    {"ResultsOutput", "mn_SaveViewData", [](auto &) -> QWidget * { return outdlg::ResultsOutputIfLoaded(); },
+     "CmdSave"},
+    {"ResultsOutputSaving", "mn_SaveViewData", [](auto &) -> QWidget * { return outdlg::ResultsOutputIfLoaded(); },
+     nullptr, nullptr, "CmdCanc", true, [](auto &) { // its save dialog
+         outdlg::ResultsOutputIfLoaded()->chkMean->setChecked(true);
+         outdlg::ResultsOutputIfLoaded()->ChkBest->setChecked(true);
+         outdlg::ResultsOutputIfLoaded()->CmdSave->click();
+     }},
+    {"WorkbenchOutput", "mn_SaveWorkBench", [](auto &) -> QWidget * { return outdlg::WorkbenchOutputIfLoaded(); },
+     "CmdSave"},
+    {"Location", "mn_SetLocation", [](auto &) -> QWidget * { return OpenLocationDialog(); }, "cmdBack", "txtlong"},
+    {"Coordinates", "mn_Coordinate", [](auto &) -> QWidget * { return CoordDialog(); }, "cmdBack", "txtlong"},
+    {"Settings", "mnChangeSettings", [](auto &) -> QWidget * { return OpenSettingsDialog(); }, "okButton",
+     "txtMaxDist"},
+    {"Grid", "mn_LocationGrid", [](auto &) -> QWidget * { return OpenGridDialog(); }, "CmdRun", "txtLongMin"},
+    {"List", "mn_saveGridOrFile", [](auto &) -> QWidget * { return &ListWindow(); }, "CmdSave", nullptr, "CmdCanc",
+     false},
+    {"WorldMap", "mn_LocationMap", [](auto &) -> QWidget * { return WorldMap(); }, "Set Location", "txtLat", nullptr,
+     false},
+    {"RasterMap", "mn_vectMap", [](auto &) -> QWidget * { return rastermap::RasterMapWindow::instance(); }, "CmdRun",
+     "txtLat", nullptr, false},
+    {"ViewData", nullptr, [](auto &) -> QWidget * { return &results::LocationResultsWindow(); }, nullptr, nullptr,
+     nullptr, false, [](auto &t) { FailingRun(t, Shown::Results); }},
+    {"WorkBench", nullptr, [](auto &) -> QWidget * { return workbench::WorkbenchWindow::instance(); }, nullptr,
+     nullptr, nullptr, false, [](auto &t) { FailingRun(t, Shown::Workbench); }},
+    {"Main", nullptr, [](auto &t) -> QWidget * { return t.main.get(); }, nullptr, nullptr, nullptr, false,
+     [](auto &t) { t.Trigger("mn_Close"); }},
+};
+
 // How the window goes while its message is open: a screen reader's press
-// of Cancel or (the field mended) OK, close(), deleteLater(), the frame's
+// of Cancel or (the field mended) of OK, close(), deleteLater(), the frame's
 // close box.
 enum class Going { Cancel, Ok, Close, DeleteLater, Frame };
 constexpr const char *GoingNames[] = {"Cancel", "Ok", "Close", "DeleteLater", "Frame"};
@@ -803,13 +796,12 @@ class ClosedUnderItsMessage : public EstimatesFollowChanges,
 // Each window every way it has.
 std::vector<std::tuple<std::size_t, Going>> Goings() {
     std::vector<std::tuple<std::size_t, Going>> all;
-    for (std::size_t row = 0; row < Speakers().size(); ++row) {
-        const UnderItsMessage &s = Speakers()[row];
+    for (std::size_t row = 0; row < std::size(Speakers); ++row)
         for (const Going g : {Going::Cancel, Going::Ok, Going::Close, Going::DeleteLater, Going::Frame})
-            if ((g != Going::Cancel || s.cancel) && (g != Going::Ok || (s.field && s.cancel)) &&
-                (g != Going::DeleteLater || s.deletedByTheProgram))
+            if ((g != Going::Cancel || Speakers[row].cancel) &&
+                (g != Going::Ok || (Speakers[row].field && Speakers[row].cancel)) &&
+                (g != Going::DeleteLater || Speakers[row].unloads))
                 all.emplace_back(row, g);
-    }
     return all;
 }
 
@@ -822,18 +814,20 @@ QPushButton *ButtonOf(QWidget *window, const char *name) {
 }
 
 void PressForAScreenReader(QWidget *window, const char *button) {
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(ButtonOf(window, button));
-    ASSERT_TRUE(a && a->actionInterface()) << button;
-    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(ButtonOf(window, button))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
 }
 
 TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
     const auto [row, going] = GetParam();
-    const UnderItsMessage &speaker = Speakers()[row];
-    QWidget *const opened = speaker.open(*this);
-    ASSERT_TRUE(opened);
-    QPointer<QWidget> window = opened;
-    const QString text = speaker.field ? window->findChild<QLineEdit *>(speaker.field)->text() : QString();
+    const Speaker &speaker = Speakers[row];
+    if (speaker.menu)
+        Trigger(speaker.menu);
+    QPointer<QWidget> window = speaker.window(*this);
+    ASSERT_TRUE(window);
+    QLineEdit *field = speaker.field ? window->findChild<QLineEdit *>(speaker.field) : nullptr;
+    const QString text = field ? field->text() : QString();
     // The real box, with its own loop.
     SetMessageBoxHandler({});
     testsupport::RealDialogs real;
@@ -842,73 +836,58 @@ TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
     bool gone = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (gone || !window)
-            return static_cast<void>(static_cast<QDialog *>(box)->reject());
+        auto *box = static_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || gone || !window)
+            return static_cast<void>(box && (box->reject(), true));
         gone = true;
         // A child of the main window goes with its frame there.
-        QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-        QWidget *frame = sub ? sub : window.data();
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
         switch (going) {
         case Going::Cancel: PressForAScreenReader(window, speaker.cancel); break;
-        case Going::Ok:
-            window->findChild<QLineEdit *>(speaker.field)->setText(text);
-            PressForAScreenReader(window, speaker.ok);
-            break;
+        case Going::Ok: field->setText(text), PressForAScreenReader(window, speaker.ok); break;
         case Going::Close: window->close(); break;
-        case Going::DeleteLater: frame->deleteLater(); break;
-        case Going::Frame: sub ? static_cast<void>(sub->close()) : static_cast<void>(frame->windowHandle()->close()); break;
+        case Going::DeleteLater: window->deleteLater(); break;
+        case Going::Frame: sub ? sub->close() : window->windowHandle()->close(); break;
         }
-        // Whatever the going asked for happens while the box is open: a
-        // pressed button clicks a moment later.
-        if (going == Going::Cancel || going == Going::Ok)
-            (void)QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 5000);
+        // A pressed button clicks a moment later.
+        (void)QTest::qWaitFor([&] { return !window || !window->isVisible() || going >= Going::Close; }, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The code waiting for the box's answer still has its window.
         EXPECT_TRUE(window);
     });
     closer.start(10);
-    if (speaker.field)
-        window->findChild<QLineEdit *>(speaker.field)->clear();
-    if (speaker.bring)
-        speaker.bring(*this, window);
-    else
-        ButtonOf(window, speaker.ok)->click();
+    if (field)
+        field->clear();
+    speaker.bring ? speaker.bring(*this) : ButtonOf(window, speaker.ok)->click();
     closer.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetModalDialogGate(previous);
     EXPECT_TRUE(gone);
     EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(!window || !window->isVisible());
-    if (going == Going::DeleteLater) {
-        EXPECT_FALSE(window);
-    }
+    EXPECT_TRUE(going == Going::DeleteLater ? !window : !window || !window->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClosedUnderItsMessage, ::testing::ValuesIn(Goings()), [](const auto &info) {
-    return std::string(Speakers()[std::get<0>(info.param)].name) + "_" +
-           GoingNames[static_cast<int>(std::get<1>(info.param))];
+    return std::string(Speakers[std::get<0>(info.param)].name) + "_" + GoingNames[static_cast<int>(std::get<1>(info.param))];
 });
 
 // Every window the menus open is a row of the table, or says nothing.
 TEST_F(EstimatesFollowChanges, EveryWindowThatSpeaksIsClosedUnderItsMessage) {
     std::set<std::string> rows;
-    for (const UnderItsMessage &s : Speakers())
-        rows.insert(s.open(*this)->metaObject()->className());
+    for (const Speaker &s : Speakers) {
+        if (s.menu)
+            Trigger(s.menu);
+        rows.insert(s.window(*this)->metaObject()->className());
+    }
     for (const char *command : {"mn_ViewData", "mn_WorkBench", "mn_LocationMap", "mn_vectMap", "mn_saveGridOrFile",
                                 "mn_LocationGrid", "mn_SaveViewData", "mn_SaveWorkBench", "mn_PrintViewData",
                                 "mn_PrintWorkBench", "mn_SetLocation", "mnChangeSettings", "mn_Coordinate", "mn_About"})
         Trigger(command);
-    std::vector<QWidget *> windows;
+    QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
         windows.push_back(sub->widget());
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            windows.push_back(w);
     for (QWidget *w : windows)
-        EXPECT_TRUE(rows.count(w->metaObject()->className()) || w->objectName() == "aboutWindow")
+        EXPECT_TRUE(!w->isVisible() || rows.count(w->metaObject()->className()) || w->objectName() == "aboutWindow")
             << w->metaObject()->className() << " has no row";
 }
 

@@ -184,108 +184,117 @@ INSTANTIATE_TEST_SUITE_P(, NotAFile,
 // A file that comes with the program, damaged as an interrupted copy or a
 // bad disk leaves it, met through each menu command that uses it: the
 // command does its work, or the damage is said once, naming the file, and the
-// program goes on without it.
+// program goes on without it. A file cut short, or one with a tail of
+// zeros where that cannot be whole, never does its work.
 const struct {
     const char *file; // in the program folder
-    bool library;     // also damaged in a library's parts
     std::vector<const char *> commands;
+    bool zerosShow = true; // a picture's are black rows
 } Bundled[] = {
-    {"libvantrix.so", true, {"mn_TOC", "mn_vectMap"}},
-    {"libtavisolhelp.so", true, {"mn_TOC", "mn_Index"}},
-    {"Tavisol.chm", false, {"mn_TOC", "mn_Index"}},
-    {"TavisolData/woma.bmp", false, {"mn_LocationMap"}},
+    {"libvantrix.so", {"mn_TOC", "mn_vectMap"}},
+    {"libtavisolhelp.so", {"mn_TOC", "mn_Index"}},
+    {"Tavisol.chm", {"mn_TOC", "mn_Index"}},
+    {"TavisolData/woma.bmp", {"mn_LocationMap"}, false},
 };
 
-bool ItsCommandWorked(const char *command) {
-    if (command == std::string("mn_vectMap"))
+bool ItsCommandWorked(const std::string &command) {
+    if (command == "mn_vectMap")
         return !tavisol::rastermap::RasterMapWindow::instance()->MapPending();
-    if (command == std::string("mn_LocationMap"))
+    if (command == "mn_LocationMap")
         return !tavisol::WorldMap()->surface().isNull();
     bool help = false;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("TavisolHelpWindow") && w->isVisible()) {
-            help = true;
-            w->close();
-        }
+        if (w->objectName() == QLatin1String("TavisolHelpWindow") && w->isVisible())
+            help = w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return help;
 }
 
-class DamagedBundledFile : public Wiring,
-                           public ::testing::WithParamInterface<std::tuple<std::size_t, tavisol::testsupport::Damage>> {};
+using tavisol::testsupport::Damage;
+
+class DamagedBundledFile : public Wiring, public ::testing::WithParamInterface<std::tuple<std::size_t, Damage>> {};
 
 TEST_P(DamagedBundledFile, IsSaidOnceAndTheProgramGoesOn) {
-    using tavisol::testsupport::Damage;
+    using namespace tavisol;
     const auto [row, damage] = GetParam();
-    const auto &bundled = Bundled[row];
-    const std::filesystem::path program = tavisol::programFolder(), bin = TAVISOL_BIN_DIR;
+    const std::filesystem::path program = programFolder(), bin = TAVISOL_BIN_DIR, damaged = program / Bundled[row].file;
     std::filesystem::create_directories(program / "TavisolData");
     QTemporaryDir own;
-    const std::filesystem::path picture = own.filePath(QStringLiteral("woma.bmp")).toStdString();
     QImage world(720, 360, QImage::Format_RGB32);
     world.fill(Qt::darkGreen);
-    ASSERT_TRUE(world.save(QString::fromStdString(picture.string()), "BMP"));
-    tavisol::rastermap::testing::UseBuiltVantrix();
-    tavisol::rastermap::testing::WriteFixtureMap(program / "vistreldata", {});
+    ASSERT_TRUE(world.save(own.filePath(QStringLiteral("woma.bmp"))));
+    rastermap::testing::UseBuiltVantrix();
+    rastermap::testing::WriteFixtureMap(program / "vistreldata", {});
     // The whole files are the built ones themselves, loaded once whatever
     // the row; the damaged one is a copy.
-    for (const char *file : {"libvantrix.so", "libtavisolhelp.so", "Tavisol.chm", "tavisolcheck", "TavisolData/woma.bmp"}) {
-        const std::filesystem::path whole = file == std::string("TavisolData/woma.bmp") ? picture : bin / file;
-        if (file == std::string(bundled.file))
-            tavisol::testsupport::PutDamaged(whole, damage, program / file);
+    for (const std::string file :
+         {"libvantrix.so", "libtavisolhelp.so", "Tavisol.chm", "tavisolcheck", "TavisolData/woma.bmp"}) {
+        const std::filesystem::path whole =
+            file.ends_with(".bmp") ? std::filesystem::path(own.filePath(QStringLiteral("woma.bmp")).toStdString()) : bin / file;
+        if (program / file == damaged)
+            testsupport::PutDamaged(whole, damage, damaged);
         else
             std::filesystem::create_symlink(whole, program / file);
     }
     std::vector<std::string> aboutIt;
     const auto heard = [&](const std::string &text) {
-        if (text.find((program / bundled.file).string()) != std::string::npos)
+        if (text.find(damaged.string()) != std::string::npos)
             aboutIt.push_back(text);
     };
-    tavisol::SetMessageBoxHandler([&](QWidget *, const tavisol::Message &m) {
+    SetMessageBoxHandler([&](QWidget *, const Message &m) {
         heard(m.text);
-        return m.buttons == tavisol::MsgButtons::YesNo ? tavisol::MsgAnswer::Yes : tavisol::MsgAnswer::Ok;
+        return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     });
-    const tavisol::ModalDialogGate gate = tavisol::SetModalDialogGate([&](const tavisol::ModalDialogRequest &r) {
+    const ModalDialogGate gate = SetModalDialogGate([&](const ModalDialogRequest &r) {
         if (!r.answered) // the Vantrix binding's own box
             heard(r.text);
         return r.answered;
     });
-    tavisol::vantrix::setLibraryPath(QString::fromStdString((program / "libvantrix.so").string()));
-    tavisol::InstallEarlyCommands();
+    vantrix::setLibraryPath(QString::fromStdString((program / "libvantrix.so").string()));
+    InstallEarlyCommands();
     {
-        tavisol::MainWindow mainWindow;
-        tavisol::InstallMainWindowCommands(mainWindow);
+        MainWindow mainWindow;
+        InstallMainWindowCommands(mainWindow);
         mainWindow.show();
-        for (const char *command : bundled.commands) {
+        for (const char *command : Bundled[row].commands) {
             SCOPED_TRACE(command);
             aboutIt.clear();
             mainWindow.menuAction(QString::fromLatin1(command))->trigger();
             QApplication::processEvents();
-            const bool worked = ItsCommandWorked(command);
-            // Cut short, or no such file at all: never taken for whole.
-            const bool cut = damage < tavisol::testsupport::FirstOfEveryFile ||
-                             (damage <= Damage::CutAtSevenEighths && damage >= Damage::CutAtAnEighth);
-            EXPECT_EQ(aboutIt.size(), worked && !cut ? 0u : 1u) << (aboutIt.empty() ? "" : aboutIt.front());
+            const bool whole = damage > (Bundled[row].zerosShow ? Damage::ZerosInTheLast4K : Damage::CutAtSevenEighths);
+            EXPECT_EQ(aboutIt.size(), ItsCommandWorked(command) && whole ? 0u : 1u)
+                << (aboutIt.empty() ? "" : aboutIt.front());
         }
     }
-    tavisol::DestroyWorldMap();
-    tavisol::SetModalDialogGate(gate);
-    tavisol::vantrix::setLibraryPath({});
+    DestroyWorldMap();
+    SetModalDialogGate(gate);
+    vantrix::setLibraryPath({});
 }
 
-std::vector<std::tuple<std::size_t, tavisol::testsupport::Damage>> Damages() {
-    std::vector<std::tuple<std::size_t, tavisol::testsupport::Damage>> rows;
+// Every damage for each file; those of a library's parts for the libraries.
+std::vector<std::tuple<std::size_t, Damage>> Damages() {
+    std::vector<std::tuple<std::size_t, Damage>> rows;
     for (std::size_t file = 0; file < std::size(Bundled); ++file)
-        for (int d = 1; d < static_cast<int>(tavisol::testsupport::Damage::Count); ++d)
-            if (Bundled[file].library || d == 1 || d == 2 ||
-                d >= static_cast<int>(tavisol::testsupport::FirstOfEveryFile))
-                rows.emplace_back(file, static_cast<tavisol::testsupport::Damage>(d));
+        for (int d = static_cast<int>(Damage::Empty); d < static_cast<int>(Damage::Count); ++d)
+            if (std::string(Bundled[file].file).ends_with(".so") || static_cast<Damage>(d) <= Damage::Text ||
+                static_cast<Damage>(d) >= tavisol::testsupport::FirstOfEveryFile)
+                rows.emplace_back(file, static_cast<Damage>(d));
     return rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedBundledFile, ::testing::ValuesIn(Damages()), [](const auto &info) {
-    std::string file = std::filesystem::path(Bundled[std::get<0>(info.param)].file).stem().string();
-    return file + "_" + tavisol::testsupport::DamageName(std::get<1>(info.param));
+    return std::filesystem::path(Bundled[std::get<0>(info.param)].file).stem().string() + "_" +
+           tavisol::testsupport::DamageName(std::get<1>(info.param));
 });
+
+// Every library and help file the build puts beside the program has its rows.
+TEST(DamagedBundledFiles, EveryOneHasItsRows) {
+    for (const auto &entry : std::filesystem::directory_iterator(TAVISOL_BIN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE((!name.ends_with(".so") && !name.ends_with(".chm")) ||
+                    std::any_of(std::begin(Bundled), std::end(Bundled), [&](const auto &b) { return name == b.file; }))
+            << name << " has no rows";
+    }
+}
 
 } // namespace
