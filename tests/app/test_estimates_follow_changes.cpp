@@ -786,9 +786,9 @@ const Speaker Speakers[] = {
 
 // How the window goes while its message is open: a screen reader's press
 // of Cancel or (the field mended) of OK, close(), deleteLater(), the frame's
-// close box.
-enum class Going { Cancel, Ok, Close, DeleteLater, Frame };
-constexpr const char *GoingNames[] = {"Cancel", "Ok", "Close", "DeleteLater", "Frame"};
+// close box, the main window's close box.
+enum class Going { Cancel, Ok, Close, DeleteLater, Frame, MainFrame };
+constexpr const char *GoingNames[] = {"Cancel", "Ok", "Close", "DeleteLater", "Frame", "MainFrame"};
 
 class ClosedUnderItsMessage : public EstimatesFollowChanges,
                               public ::testing::WithParamInterface<std::tuple<std::size_t, Going>> {};
@@ -797,8 +797,8 @@ class ClosedUnderItsMessage : public EstimatesFollowChanges,
 std::vector<std::tuple<std::size_t, Going>> Goings() {
     std::vector<std::tuple<std::size_t, Going>> all;
     for (std::size_t row = 0; row < std::size(Speakers); ++row)
-        for (const Going g : {Going::Cancel, Going::Ok, Going::Close, Going::DeleteLater, Going::Frame})
-            if ((g != Going::Cancel || Speakers[row].cancel) &&
+        for (int way = 0; way < static_cast<int>(std::size(GoingNames)); ++way)
+            if (const auto g = static_cast<Going>(way); (g != Going::Cancel || Speakers[row].cancel) &&
                 (g != Going::Ok || (Speakers[row].field && Speakers[row].cancel)) &&
                 (g != Going::DeleteLater || Speakers[row].unloads))
                 all.emplace_back(row, g);
@@ -848,6 +848,7 @@ TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
         case Going::Close: window->close(); break;
         case Going::DeleteLater: window->deleteLater(); break;
         case Going::Frame: sub ? sub->close() : window->windowHandle()->close(); break;
+        case Going::MainFrame: main->windowHandle()->close(); break;
         }
         // A pressed button clicks a moment later.
         (void)QTest::qWaitFor([&] { return !window || !window->isVisible() || going >= Going::Close; }, 5000);
@@ -864,11 +865,13 @@ TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
     SetModalDialogGate(previous);
     EXPECT_TRUE(gone);
     EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(going == Going::DeleteLater ? !window : !window || !window->isVisible());
+    EXPECT_TRUE(going == Going::DeleteLater ? !window
+                                            : !window || !window->isVisible() || going == Going::MainFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClosedUnderItsMessage, ::testing::ValuesIn(Goings()), [](const auto &info) {
-    return std::string(Speakers[std::get<0>(info.param)].name) + "_" + GoingNames[static_cast<int>(std::get<1>(info.param))];
+    const std::size_t row = std::get<0>(info.param);
+    return std::string(Speakers[row].name) + "_" + GoingNames[static_cast<int>(std::get<1>(info.param))];
 });
 
 // Every window the menus open is a row of the table, or says nothing.

@@ -230,7 +230,7 @@ TEST_P(DamagedBundledFile, IsSaidOnceAndTheProgramGoesOn) {
     for (const std::string file :
          {"libvantrix.so", "libtavisolhelp.so", "Tavisol.chm", "tavisolcheck", "TavisolData/woma.bmp"}) {
         const std::filesystem::path whole =
-            file.ends_with(".bmp") ? std::filesystem::path(own.filePath(QStringLiteral("woma.bmp")).toStdString()) : bin / file;
+            file.ends_with(".bmp") ? own.filePath(QStringLiteral("woma.bmp")).toStdString() : (bin / file).string();
         if (program / file == damaged)
             testsupport::PutDamaged(whole, damage, damaged);
         else

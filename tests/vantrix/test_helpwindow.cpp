@@ -98,6 +98,8 @@ TEST_F(HelpCommands, ContentsThenIndexReuseOneWindow) {
     home->trigger();
     EXPECT_EQ(page->property("page").toString(), startPage);
     EXPECT_FALSE(forward->isEnabled());
+    emit page->anchorClicked(QUrl(QStringLiteral("no_such_page.htm")));
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("/no_such_page.htm is not in the help file")));
 }
 
 TEST_F(HelpCommands, MissingHelpFileShowsNothing) {
