@@ -86,6 +86,10 @@ void *TryVantrix(const std::string &path) {
 }
 
 int TryHelp(const std::string &vantrix, const std::string &helpFile, int argc, char **argv) {
+    // The windows are shown nowhere; a platform that will not start is the
+    // check's own failure, before any file is named.
+    qputenv("QT_QPA_PLATFORM", "offscreen;minimal");
+    QApplication app(argc, argv);
     void *lib = TryVantrix(vantrix);
     // The help control Vantrix loads from beside itself.
     const std::string control =
@@ -113,8 +117,6 @@ int TryHelp(const std::string &vantrix, const std::string &helpFile, int argc, c
         tavisol::help::parseSitemap(archive.read(archive.indexPath()).value_or(""));
     }
     // Then as the help commands show it: the control's window, and through Vantrix.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (entry != nullptr) {
         Trying("help control", control);
         entry(nullptr, helpFile.c_str(), TAVISOL_HELP_DISPLAY_TOC, 0);
