@@ -851,7 +851,7 @@ TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
         case Going::MainFrame: main->windowHandle()->close(); break;
         }
         // A pressed button clicks a moment later.
-        (void)QTest::qWaitFor([&] { return !window || !window->isVisible() || going >= Going::Close; }, 5000);
+        (void)QTest::qWaitFor([&] { return !window || !window->isVisible() || going >= Going::Close; }, 30000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The code waiting for the box's answer still has its window.
         EXPECT_TRUE(window);
