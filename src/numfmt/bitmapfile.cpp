@@ -46,8 +46,10 @@ std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::strin
         return damaged(18);
     const std::uint64_t infoSize = At(b, 14, 4);
     const bool core = infoSize == 12;
-    if (b.size() < 14 + infoSize || infoSize < 12)
-        return damaged(14 + std::max<std::uint64_t>(infoSize, 40));
+    if (!core && infoSize < 16) // no header a decoder knows
+        return std::nullopt;
+    if (b.size() < 14 + infoSize)
+        return damaged(14 + infoSize);
     // Rows stored top-down have a negative height.
     const auto size = [&](std::size_t offset) {
         return static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(At(b, offset, 4))));
