@@ -35,7 +35,7 @@
 #include "numfmt/textfile.h"
 #include "shell/appstate.h"
 #include "shell/dialoglogic.h"
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "shell/run_summary_window.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
@@ -465,9 +465,9 @@ void BatchListWindow::onSaveClicked() {
     if (appState().OutputFormat == FormatTavisol) {
         const QString title = QStringLiteral("Choose a Destination Folder");
         const QString folder = dialogs.chooseFolder ? dialogs.chooseFolder(this, title)
-                               : ModalDialogMayOpen({"folder browser", title.toStdString(), {}})
-                                   ? QFileDialog::getExistingDirectory(this, title, programDir)
-                                   : QString();
+                               : RunModalDialog({"folder browser", title.toStdString(), {}}, [&] {
+                                     return QFileDialog::getExistingDirectory(this, title, programDir);
+                                 });
         if (!folder.isEmpty()) {
             DestinationFolder = folder;
             ValidateBatchSettings();

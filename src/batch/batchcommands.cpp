@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "numfmt/numfmt_qt.h"
 #include "shell/commands.h"
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "shell/main_window.h"
 #include "shell/messages.h"
 #include "shell/programfolders.h"
@@ -44,10 +44,10 @@ void ReadLocationsFromFile(QWidget *parent) {
     const QString filter =
         QStringLiteral("*.dat (*.dat);;Comma Separated Values (*.csv);;All Files (*)");
     const QString file = g_dialogs.chooseOpenFile ? g_dialogs.chooseOpenFile(parent, filter)
-                         : ModalDialogMayOpen({"open dialog", {}, {}})
-                             ? QFileDialog::getOpenFileName(parent, QString(),
-                                                            QString::fromStdString(programFolder().string()), filter)
-                             : QString();
+                         : RunModalDialog({"open dialog", {}, {}}, [&] {
+                               return QFileDialog::getOpenFileName(
+                                   parent, QString(), QString::fromStdString(programFolder().string()), filter);
+                           });
     if (!file.isEmpty()) {
         ListFill list(parent);
         if (!list)

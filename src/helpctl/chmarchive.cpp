@@ -15,23 +15,20 @@ namespace {
 // The archive states each object's length. No page, contents or index of a
 // help file comes near this; a larger length is damage, not to be allocated.
 constexpr std::uint64_t MaxObjectBytes = 32u << 20;
+constexpr std::uint64_t MaxArchiveBytes = 256u << 20;
 
 std::string withSlash(const std::string &path) {
     return !path.empty() && path.front() == '/' ? path : "/" + path;
 }
 
-bool endsWith(const std::string &s, const std::string &tail) {
-    if (s.size() < tail.size())
-        return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        char c = s[s.size() - tail.size() + i];
+std::string lowerCase(std::string s) {
+    for (char &c : s)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[i])
-            return false;
-    }
-    return true;
+    return s;
 }
+
+bool endsWith(const std::string &s, const std::string &tail) { return lowerCase(s).ends_with(tail); }
 
 // A NUL-terminated text inside a #SYSTEM record.
 std::string recordText(const std::string &data, std::size_t at, std::size_t length) {
@@ -42,16 +39,10 @@ std::string recordText(const std::string &data, std::size_t at, std::size_t leng
 
 } // namespace
 
-ChmArchive::~ChmArchive() {
-    if (file_ != nullptr)
-        chm_close(file_);
-}
-
 bool ChmArchive::open(const std::string &path) {
-    if (file_ != nullptr) {
-        chm_close(file_);
-        file_ = nullptr;
-    }
+    open_ = false;
+    objects_.clear();
+    unreadable_.clear();
     contents_.clear();
     index_.clear();
     defaultTopic_.clear();
@@ -60,12 +51,15 @@ bool ChmArchive::open(const std::string &path) {
     if (numfmt::CheckFileToRead(path))
         return false;
     std::error_code ec;
-    fileSize_ = std::filesystem::file_size(path, ec);
+    const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
     if (ec)
         return false;
-    file_ = chm_open(path.c_str());
-    if (file_ == nullptr)
+    chmFile *file = chm_open(path.c_str());
+    if (file == nullptr)
         return false;
+    readAll(file, fileSize);
+    chm_close(file);
+    open_ = true;
     readSystem();
     if (contents_.empty() || index_.empty())
         findByExtension();
@@ -73,23 +67,42 @@ bool ChmArchive::open(const std::string &path) {
 }
 
 std::optional<std::string> ChmArchive::read(const std::string &path) const {
-    if (file_ == nullptr)
+    const auto it = objects_.find(lowerCase(withSlash(path)));
+    if (it == objects_.end())
         return std::nullopt;
-    chmUnitInfo info{};
-    const std::string p = withSlash(path);
-    if (chm_resolve_object(file_, p.c_str(), &info) != CHM_RESOLVE_SUCCESS)
-        return std::nullopt;
-    // An object stored as it is lies within the file.
-    if (info.length > MaxObjectBytes || (info.space == CHM_UNCOMPRESSED && info.length > fileSize_))
-        return std::nullopt;
-    std::string data(static_cast<std::size_t>(info.length), '\0');
-    if (info.length == 0)
-        return data;
-    const LONGINT64 got = chm_retrieve_object(file_, &info, reinterpret_cast<unsigned char *>(data.data()),
-                                              0, static_cast<LONGINT64>(info.length));
-    if (got != static_cast<LONGINT64>(info.length))
-        return std::nullopt;
-    return data;
+    return it->second;
+}
+
+void ChmArchive::readAll(chmFile *file, std::uint64_t fileSize) {
+    struct Reading {
+        ChmArchive &archive;
+        std::uint64_t fileSize;
+        std::uint64_t total = 0;
+    } reading{*this, fileSize};
+    chm_enumerate(
+        file, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES,
+        [](chmFile *f, chmUnitInfo *ui, void *context) -> int {
+            auto &r = *static_cast<Reading *>(context);
+            const std::string path = withSlash(ui->path);
+            // An object stored as it is lies within the file; the whole
+            // stays within what a help file holds.
+            if (ui->length > MaxObjectBytes || (ui->space == CHM_UNCOMPRESSED && ui->length > r.fileSize) ||
+                r.total + ui->length > MaxArchiveBytes) {
+                r.archive.unreadable_.push_back(path);
+                return CHM_ENUMERATOR_CONTINUE;
+            }
+            std::string data(static_cast<std::size_t>(ui->length), '\0');
+            if (ui->length > 0 &&
+                chm_retrieve_object(f, ui, reinterpret_cast<unsigned char *>(data.data()), 0,
+                                    static_cast<LONGINT64>(ui->length)) != static_cast<LONGINT64>(ui->length)) {
+                r.archive.unreadable_.push_back(path);
+                return CHM_ENUMERATOR_CONTINUE;
+            }
+            r.total += ui->length;
+            r.archive.objects_[lowerCase(path)] = std::move(data);
+            return CHM_ENUMERATOR_CONTINUE;
+        },
+        &reading);
 }
 
 // The #SYSTEM object: a version word, then records of (code, length, data).
@@ -121,25 +134,12 @@ void ChmArchive::readSystem() {
 }
 
 void ChmArchive::findByExtension() {
-    struct Found {
-        std::string hhc, hhk;
-    } found;
-    chm_enumerate(
-        file_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
-        [](chmFile *, chmUnitInfo *ui, void *context) -> int {
-            auto *f = static_cast<Found *>(context);
-            const std::string path = ui->path;
-            if (f->hhc.empty() && endsWith(path, ".hhc"))
-                f->hhc = path;
-            if (f->hhk.empty() && endsWith(path, ".hhk"))
-                f->hhk = path;
-            return CHM_ENUMERATOR_CONTINUE;
-        },
-        &found);
-    if (contents_.empty())
-        contents_ = found.hhc;
-    if (index_.empty())
-        index_ = found.hhk;
+    for (const auto &[path, data] : objects_) {
+        if (contents_.empty() && endsWith(path, ".hhc"))
+            contents_ = path;
+        if (index_.empty() && endsWith(path, ".hhk"))
+            index_ = path;
+    }
 }
 
 std::string resolvePath(const std::string &basePage, const std::string &reference) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct chmFile;
 
@@ -14,18 +15,26 @@ namespace tavisol::help {
 class ChmArchive {
 public:
     ChmArchive() = default;
-    ~ChmArchive();
     ChmArchive(const ChmArchive &) = delete;
     ChmArchive &operator=(const ChmArchive &) = delete;
 
     // False when the file is missing, is no regular file (a pipe is not
-    // waited for) or is not a compiled help file.
+    // waited for) or is not a compiled help file. Every object the archive
+    // lists is read here, once: afterwards the archive library is never
+    // called again, so that a file tried whole in another process (the
+    // program's file check) cannot end this one later.
     bool open(const std::string &path);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
 
-    // The stored object at path ("/page.htm"; a missing leading slash is added);
-    // none when the length the archive states for it cannot be right.
+    // The stored object at path ("/page.htm"; a missing leading slash is
+    // added; letter case does not count); none when it is not there or could
+    // not be read.
     std::optional<std::string> read(const std::string &path) const;
+
+    // The objects the archive lists but that could not be read whole: a
+    // stated length that cannot be right, a short read, or more in all than
+    // any help file holds.
+    const std::vector<std::string> &unreadable() const { return unreadable_; }
 
     // Paths inside the archive, each with its leading slash; empty when none.
     const std::string &contentsPath() const { return contents_; }
@@ -34,11 +43,13 @@ public:
     const std::string &title() const { return title_; }
 
 private:
+    void readAll(chmFile *file, std::uint64_t fileSize);
     void readSystem();
     void findByExtension();
 
-    chmFile *file_ = nullptr;
-    std::uint64_t fileSize_ = 0;
+    bool open_ = false;
+    std::map<std::string, std::string> objects_; // by lower-case path
+    std::vector<std::string> unreadable_;
     std::string contents_;
     std::string index_;
     std::string defaultTopic_;

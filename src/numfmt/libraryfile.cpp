@@ -3,6 +3,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -18,15 +19,34 @@ constexpr unsigned char NativeData = ELFDATA2LSB;
 constexpr unsigned char NativeData = ELFDATA2MSB;
 #endif
 constexpr unsigned char NativeClass = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
+// The machine this program runs on; 0 where unknown here, left to the loader.
+constexpr unsigned NativeMachine =
+#if defined(__x86_64__)
+    EM_X86_64;
+#elif defined(__aarch64__)
+    EM_AARCH64;
+#elif defined(__i386__)
+    EM_386;
+#elif defined(__arm__)
+    EM_ARM;
+#elif defined(__riscv)
+    EM_RISCV;
+#elif defined(__powerpc64__)
+    EM_PPC64;
+#else
+    0;
+#endif
 
 // offset + length within size, without overflow.
 bool Within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
     return length <= size && offset <= size - length;
 }
 
+// `part` ends in "s" for the headers, which run; a header or a segment runs.
 std::string CutShort(const std::filesystem::path &path, const std::string &part, std::uint64_t size) {
-    return "The library " + path.string() + " is cut short: its " + part + " runs past the end of the file (" +
-           std::to_string(size) + " bytes).";
+    return "The library " + path.string() + " is cut short: its " + part +
+           (part.back() == 's' ? " run" : " runs") + " past the end of the file (" + std::to_string(size) +
+           " bytes).";
 }
 
 } // namespace
@@ -44,10 +64,11 @@ std::optional<std::string> CheckLibraryToLoad(const std::filesystem::path &path)
         return std::nullopt;
     ElfW(Ehdr) header;
     std::memcpy(&header, bytes.data(), sizeof header);
-    // The loader refuses these itself before it maps anything.
+    // The loader refuses these before it maps anything, but in words about
+    // a file it did not find.
     if (header.e_ident[EI_CLASS] != NativeClass || header.e_ident[EI_DATA] != NativeData ||
-        header.e_phentsize != sizeof(ElfW(Phdr)))
-        return std::nullopt;
+        header.e_phentsize != sizeof(ElfW(Phdr)) || (NativeMachine != 0 && header.e_machine != NativeMachine))
+        return "The library " + path.string() + " is not one this program can load: it is made for another machine.";
 
     const std::uint64_t headersLength = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
     if (!Within(header.e_phoff, headersLength, size))
@@ -58,6 +79,18 @@ std::optional<std::string> CheckLibraryToLoad(const std::filesystem::path &path)
         const std::uint64_t sections = header.e_shnum != 0 ? header.e_shnum : 1;
         if (!Within(header.e_shoff, sections * header.e_shentsize, size))
             return CutShort(path, "section headers", size);
+        // They end the file: a copy that stopped short and left zeros in the
+        // rest of its room has lost the one that names the sections.
+        if (header.e_shentsize == sizeof(ElfW(Shdr)) && header.e_shstrndx != SHN_UNDEF &&
+            header.e_shstrndx < header.e_shnum) {
+            if (auto failure = ReadFileAt(path, header.e_shoff + header.e_shstrndx * sizeof(ElfW(Shdr)),
+                                          sizeof(ElfW(Shdr)), bytes))
+                return failure;
+            ElfW(Shdr) names{};
+            std::memcpy(&names, bytes.data(), std::min(bytes.size(), sizeof names));
+            if (names.sh_type != SHT_STRTAB || !Within(names.sh_offset, names.sh_size, size))
+                return "The library " + path.string() + " is damaged: the section that names its sections is gone.";
+        }
     }
     if (auto failure = ReadFileAt(path, header.e_phoff, headersLength, bytes))
         return failure;

@@ -38,7 +38,7 @@
 #include "shell/appstate.h"
 #include "shell/commands.h"
 #include "shell/fieldguard.h"
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/maplocation.h"
@@ -910,9 +910,9 @@ void RasterMapWindow::onColorCellClicked(int row, int column) {
     QTableWidgetItem *item = GrdColors->item(row, 0);
     if (!item) return;
     const QColor initial = item->background().color();
-    const QColor chosen = colourDialog()                                  ? colourDialog()(this, initial)
-                          : ModalDialogMayOpen({"colour dialog", {}, {}}) ? QColorDialog::getColor(initial, this)
-                                                                          : QColor();
+    const QColor chosen = colourDialog() ? colourDialog()(this, initial)
+                                         : RunModalDialog({"colour dialog", {}, {}},
+                                                          [&] { return QColorDialog::getColor(initial, this); });
     if (chosen.isValid()) item->setBackground(chosen);
 }
 

@@ -129,15 +129,23 @@ RasterImage ReadRasterImage(const std::filesystem::path &path) {
     if (headSize != 0 && headSize != whole)
         throw headSize < whole ? fewer : more;
     // The cells are read straight into their place: a map of 32767 x 32767
-    // cells is held once, not as bytes and again as cells.
-    image.Cells.resize(count);
+    // cells is held once, not as bytes and again as cells. A file that
+    // reports no size gets room only for what it has given, a doubling step
+    // at a time.
     std::size_t got = 0;
     std::uint64_t size = 0;
-    if (const auto failure = numfmt::ReadFileInto(path, bytes.size(), reinterpret_cast<char *>(image.Cells.data()),
-                                                  count, got, &size))
-        throw RasterError(*failure);
-    if (got < count)
-        throw fewer;
+    for (std::size_t step = headSize != 0 ? count : std::min<std::size_t>(count, 1u << 20); got < count; step *= 2) {
+        const std::size_t want = std::min(step, count - got);
+        image.Cells.resize(got + want);
+        std::size_t gotNow = 0;
+        if (const auto failure = numfmt::ReadFileInto(path, bytes.size() + got,
+                                                      reinterpret_cast<char *>(image.Cells.data()) + got, want,
+                                                      gotNow, &size))
+            throw RasterError(*failure);
+        got += gotNow;
+        if (gotNow < want)
+            throw fewer;
+    }
     // Of a file that reports no size, a byte after the cells tells more of them.
     std::string beyond;
     const bool longer = size != 0 ? size > whole : !numfmt::ReadFileAt(path, whole, 1, beyond) && !beyond.empty();

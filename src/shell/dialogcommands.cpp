@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "dialoggate/modaldialog.h"
 #include "shell/commands.h"
 #include "shell/dialoglogic.h"
 #include "shell/location_dialog.h"
@@ -62,7 +63,9 @@ void UnloadSettings() {
     if (!g_settings)
         return;
     g_settings->hide();
-    delete g_settings.data();
+    // A box over it keeps it until the box is answered.
+    DeleteWhenNoDialogIsOpen(g_settings.data());
+    g_settings = nullptr;
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 #include "shell/appstate.h"
 #include "shell/widgetmakers.h"
 #include "shell/commands.h"
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "shell/estimateview.h"
 #include "shell/about_window.h"
 #include "shell/hooks.h"
@@ -563,7 +563,8 @@ void MainWindow::printViewData() { RunCommand(Command::PrintViewData); }
 void MainWindow::printWorkbench() { RunCommand(Command::PrintWorkBench); }
 
 void MainWindow::setUpPrinter() {
-    if (!ModalDialogMayOpen({"printer setup", {}, {}}))
+    const OpenModalDialog open({"printer setup", {}, {}});
+    if (!open)
         return;
     PrinterSetupDialog dialog(printer(), this);
     dialog.exec();

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "shell/appstate.h"
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 
 namespace tavisol {
 
@@ -13,24 +13,27 @@ namespace {
 MessageBoxHandler g_handler;
 
 MsgAnswer RealMessageBox(QWidget *parent, const Message &r) {
-    QMessageBox box(parent);
-    box.setWindowTitle(QString::fromStdString(r.title));
-    box.setText(QString::fromStdString(r.text));
+    // Not on the stack: the box is a child of its window, which may go
+    // while the box waits (deletions wait for it, a plain delete does not).
+    const QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowTitle(QString::fromStdString(r.title));
+    box->setText(QString::fromStdString(r.text));
     switch (r.icon) {
-    case MsgIcon::NoIcon: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::NoIcon: box->setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case MsgIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box->setIcon(QMessageBox::Critical); break;
     }
-    if (r.buttons == MsgButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return MsgAnswer::Ok;
+    const bool yesNo = r.buttons == MsgButtons::YesNo;
+    box->setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    if (yesNo)
+        box->setDefaultButton(QMessageBox::Yes);
+    const int answer = box->exec();
+    delete box.data();
+    if (!yesNo)
+        return MsgAnswer::Ok;
+    return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
 }
 
 } // namespace
@@ -58,7 +61,8 @@ MsgAnswer ShowMessage(QWidget *parent, const Message &message) {
             text += '\n';
     }
     shown.text = std::move(text);
-    if (!ModalDialogMayOpen({"message box", shown.title, shown.text, static_cast<bool>(g_handler)}))
+    const OpenModalDialog open({"message box", shown.title, shown.text, static_cast<bool>(g_handler)});
+    if (!open)
         return shown.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
     if (g_handler)
         return g_handler(parent, shown);

@@ -18,7 +18,7 @@ namespace tavisol {
 using MessageBoxHandler = std::function<MsgAnswer(QWidget *parent, const Message &)>;
 
 // Replaces the handler; an empty one restores the real QMessageBox, behind the
-// modal dialogs' gate (dialoggate/dialoggate.h). Returns the previous handler.
+// modal dialogs' gate (dialoggate/modaldialog.h). Returns the previous handler.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The application title, the caption of boxes without their own.

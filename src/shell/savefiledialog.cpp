@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "shell/messages.h"
 
 namespace tavisol {
@@ -104,7 +104,8 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
     QString in = folder;
     for (;;) {
         // Opened again after a No as well: each opening waits for a user.
-        if (!ModalDialogMayOpen({"save dialog", caption.toStdString(), {}, static_cast<bool>(typed)}))
+        const OpenModalDialog open({"save dialog", caption.toStdString(), {}, static_cast<bool>(typed)});
+        if (!open)
             return {};
         QString entered;
         QString chosenFilter = filter;

@@ -1,14 +1,18 @@
 #include "vantrixbind/vantrixbind.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QProcess>
 
 #include <memory>
+#include <optional>
 
-#include "dialoggate/dialoggate.h"
+#include "dialoggate/modaldialog.h"
 #include "numfmt/libraryfile.h"
 
 namespace tavisol::vantrix {
@@ -22,6 +26,7 @@ struct Binding {
     QString explicitPath;
     std::unique_ptr<QLibrary> library;
     QFunctionPointer functions[kExportCount] = {};
+    QString helpDamage; // the library failed its check on the way to the help
 };
 
 Binding &binding() {
@@ -40,6 +45,74 @@ void fail(BindError *error, int number, const QString &description) {
         *error = BindError{number, description};
 }
 
+// ---- The file check -----------------------------------------------------------------------
+
+// A file named by the check that did not hold, and what is wrong with it.
+struct Damage {
+    QString kind, file, text;
+};
+
+// What a file was like when it was tried whole: it is not tried again
+// while it stays so.
+QString FileState(const QString &path) {
+    const QFileInfo f(path);
+    return QString::number(f.size()) + QLatin1Char(' ') +
+           QString::number(f.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ') +
+           QString::number(f.metadataChangeTime().toMSecsSinceEpoch());
+}
+
+// Runs the program's file check (the check program beside the library, or
+// beside the program) with `arguments`. Nothing when every file it tried
+// held, or when there is no check program to run.
+std::optional<Damage> CheckFiles(const QString &library, const QStringList &arguments) {
+    static QHash<QString, QList<QPair<QString, QString>>> whole; // tried files and their states
+    const QString key = arguments.join(QLatin1Char('\n'));
+    if (const auto it = whole.constFind(key); it != whole.constEnd()) {
+        bool same = true;
+        for (const auto &[file, state] : *it)
+            same = same && FileState(file) == state;
+        if (same)
+            return std::nullopt;
+    }
+    QString check;
+    for (const QString &folder : {QFileInfo(library).absolutePath(), programFolder()})
+        if (check.isEmpty() && QFileInfo(QDir(folder).filePath(QStringLiteral("tavisolcheck"))).isExecutable())
+            check = QDir(folder).filePath(QStringLiteral("tavisolcheck"));
+    if (check.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(check, arguments);
+    // A check that does not end in a minute has met a file that holds it.
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    Damage damage{QStringLiteral("file check"), check, {}};
+    // A file missing now is tried when it comes.
+    QList<QPair<QString, QString>> tried;
+    for (const QString &file : arguments.mid(1))
+        tried.append({file, FileState(file)});
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QString text = QString::fromLocal8Bit(line);
+        if (text.startsWith(QLatin1String("file "))) {
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            damage = {text.mid(5, tab - 5), text.mid(tab + 1), {}};
+            tried.append({damage.file, FileState(damage.file)});
+        } else if (text.startsWith(QLatin1String("fault "))) {
+            damage.text = text.mid(6);
+        }
+    }
+    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        whole.insert(key, tried);
+        return std::nullopt;
+    }
+    if (damage.text.isEmpty())
+        damage.text = QStringLiteral("The %1 %2 is damaged: it fails when it is tried.").arg(damage.kind, damage.file);
+    return damage;
+}
+
 // Loads one candidate: a path (must exist) or a plain name for the usual
 // search for libraries. Fills *why on failure.
 std::unique_ptr<QLibrary> tryLoad(const QString &name, bool isPath, QString *why) {
@@ -48,10 +121,15 @@ std::unique_ptr<QLibrary> tryLoad(const QString &name, bool isPath, QString *why
         return nullptr;
     }
     // The loader would wait for ever on a pipe in the library's place, and
-    // map a cut-short file's missing pages for the program to fall on.
+    // map a cut-short file's missing pages for the program to fall on; other
+    // damage shows only when the library is tried, in a process of its own.
     if (isPath) {
         if (const auto failure = numfmt::CheckLibraryToLoad(name.toStdString())) {
             *why = QString::fromStdString(*failure);
+            return nullptr;
+        }
+        if (const auto damage = CheckFiles(name, {QStringLiteral("library"), name})) {
+            *why = damage->text;
             return nullptr;
         }
     }
@@ -104,10 +182,30 @@ QFunctionPointer function(Export which, BindError *error) {
     return b.functions[which];
 }
 
-bool show(Export which, const QString &helpFile, bool *shown, BindError *error) {
+bool show(Export which, const QString &helpFile, bool *shown, BindError *error, QString *damaged) {
     const auto f = reinterpret_cast<VantrixShowFn>(function(which, error));
     if (f == nullptr)
         return false;
+    // The library, the help control it loads and the help file, tried as
+    // the help command uses them: one that fails is not used.
+    Binding &b = binding();
+    if (b.helpDamage.isEmpty()) {
+        const QString library = b.library->fileName();
+        if (const auto damage = CheckFiles(library, {QStringLiteral("help"), library, helpFile})) {
+            if (damage->file != library) {
+                if (shown != nullptr)
+                    *shown = false;
+                if (damaged != nullptr)
+                    *damaged = damage->text;
+                return true;
+            }
+            b.helpDamage = damage->text;
+        }
+    }
+    if (!b.helpDamage.isEmpty()) {
+        fail(error, kErrLibraryNotFound, b.helpDamage);
+        return false;
+    }
     const QByteArray path = helpFile.toLocal8Bit();
     const bool result = f(path.constData()) != 0;
     if (shown != nullptr)
@@ -115,10 +213,18 @@ bool show(Export which, const QString &helpFile, bool *shown, BindError *error) 
     return true;
 }
 
+void showBox(const QString &text, QWidget *parent) {
+    RunModalDialog({"message box", "Tavisol", text.toStdString()},
+                   [&] { return QMessageBox::information(parent, QStringLiteral("Tavisol"), text, QMessageBox::Ok); });
+}
+
 BindError helpCommand(Export which, const QString &helpFile, QWidget *parent) {
     BindError error;
-    if (!show(which, helpFile, nullptr, &error))
+    QString damaged;
+    if (!show(which, helpFile, nullptr, &error, &damaged))
         showErrorMessage(error, parent);
+    else if (!damaged.isEmpty())
+        showBox(damaged, parent);
     return error;
 }
 
@@ -130,14 +236,17 @@ void setLibraryPath(const QString &path) {
     // Forgetting the handle does not unload the library: a help window it
     // opened may still be running its code.
     b.library.reset();
+    b.helpDamage.clear();
     for (auto &f : b.functions)
         f = nullptr;
 }
 
-bool showTOC(const QString &helpFile, bool *shown, BindError *error) { return show(kShowTOC, helpFile, shown, error); }
+bool showTOC(const QString &helpFile, bool *shown, BindError *error, QString *damaged) {
+    return show(kShowTOC, helpFile, shown, error, damaged);
+}
 
-bool showIndex(const QString &helpFile, bool *shown, BindError *error) {
-    return show(kShowIndex, helpFile, shown, error);
+bool showIndex(const QString &helpFile, bool *shown, BindError *error, QString *damaged) {
+    return show(kShowIndex, helpFile, shown, error, damaged);
 }
 
 bool real48ToDouble(const Real48Rec &record, double *value, BindError *error) {
@@ -180,10 +289,7 @@ QString helpErrorMessage(int number, const QString &description) {
 }
 
 void showErrorMessage(const BindError &error, QWidget *parent) {
-    const QString text = helpErrorMessage(error.number, error.description);
-    if (!ModalDialogMayOpen({"message box", "Tavisol", text.toStdString()}))
-        return;
-    QMessageBox::information(parent, QStringLiteral("Tavisol"), text, QMessageBox::Ok);
+    showBox(helpErrorMessage(error.number, error.description), parent);
 }
 
 BindError openHelpContents(const QString &helpFile, QWidget *parent) { return helpCommand(kShowTOC, helpFile, parent); }

@@ -29,11 +29,16 @@ inline constexpr int kErrEntryNotFound = 453;
 void setLibraryPath(const QString &path);
 
 // The four exports, each bound by name at its first call; the library itself
-// is loaded at the first call of any of them. Each returns false and fills
-// *error (when given) if the library or the function cannot be bound; a later
-// call tries again.
-bool showTOC(const QString &helpFile, bool *shown, BindError *error);
-bool showIndex(const QString &helpFile, bool *shown, BindError *error);
+// is loaded at the first call of any of them, once the program's file check
+// (when it is there to run) has tried it whole in a process of its own. Each
+// returns false and fills *error (when given) if the library or the function
+// cannot be bound; a later call tries again.
+// The two help exports first try the library, the help control beside it
+// and the help file as the help uses them: a damaged library is a failed
+// binding (it stays so); a damaged help control or help file is not used,
+// nothing is shown and *damaged (when given) says which file is damaged.
+bool showTOC(const QString &helpFile, bool *shown, BindError *error, QString *damaged = nullptr);
+bool showIndex(const QString &helpFile, bool *shown, BindError *error, QString *damaged = nullptr);
 bool real48ToDouble(const Real48Rec &record, double *value, BindError *error);
 bool doubleToReal48(double value, Real48Rec *record, BindError *error);
 
@@ -50,8 +55,9 @@ void showErrorMessage(const BindError &error, QWidget *parent = nullptr);
 
 // The main window's "Help" and "Index" commands: open the help file at its
 // contents or index; a binding failure is reported with showErrorMessage,
-// a help file the library could not show is not reported. Returns the error
-// reported (number 0 when none).
+// a damaged help control or help file in a box of the same kind, naming it;
+// a help file the library could not show is not reported. Returns the
+// binding error reported (number 0 when none).
 BindError openHelpContents(const QString &helpFile, QWidget *parent = nullptr);
 BindError openHelpIndex(const QString &helpFile, QWidget *parent = nullptr);
 

@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "numfmt/bitmapfile.h"
 #include "numfmt/numfmt.h"
 #include "numfmt/numfmt_qt.h"
 #include "numfmt/textread.h"
@@ -232,9 +233,11 @@ bool WorldMapWindow::loadBitmap() {
     // Through the program's reader, so that a pipe in the picture's place is
     // refused rather than waited for.
     std::string bytes;
-    const auto failure =
-        numfmt::ReadWholeFile(path, wm::MaxWorldBitmapBytes, bytes,
-                              numfmt::LargerThanAny("world map picture", path, wm::MaxWorldBitmapBytes));
+    auto failure = numfmt::ReadWholeFile(path, wm::MaxWorldBitmapBytes, bytes,
+                                         numfmt::LargerThanAny("world map picture", path, wm::MaxWorldBitmapBytes));
+    // The decoder would take a cut-short picture with its missing rows blank.
+    if (!failure)
+        failure = numfmt::CheckBitmapWhole(bytes, "world map picture", path.string());
     const QImage image =
         failure ? QImage() : QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (image.isNull()) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,6 +34,7 @@
 #include <set>
 
 #include "app/wiring.h"
+#include "batch/grid_dialog.h"
 #include "batch/batch_list_window.h"
 #include "batch/batchcommands.h"
 #include "batch/grid_dialog.h"
@@ -54,6 +57,7 @@
 #include "shell/sharedsettings.h"
 #include "rastermap/window_fixture.h"
 #include "support/activation.h"
+#include "support/realdialogs.h"
 #include "support/datafolder.h"
 #include "support/files.h"
 #include "support/programstate.h"
@@ -737,6 +741,163 @@ TEST_P(FailureSaidOnce, HoweverItsBoxIsClosed) {
     ClickOn(window);
     EXPECT_EQ(messages.size(), 1u) << (messages.empty() ? "" : messages.back().text);
     EXPECT_FALSE(onShow);
+}
+
+// ---- A window closed under its own message ----------------------------------------
+
+// A window that shows a message: opened by `menu`, `field` emptied (when
+// named) and `ok` clicked, or the message brought by `bring`.
+struct Speaker {
+    const char *name, *menu;
+    QWidget *(*window)(EstimatesFollowChanges &);
+    const char *ok = nullptr, *field = nullptr, *cancel = "CmdCanc";
+    bool unloads = true; // the program deletes it
+    void (*bring)(EstimatesFollowChanges &) = nullptr;
+};
+
+void FailingRun(EstimatesFollowChanges &t, Shown shown) {
+    std::filesystem::rename(t.program.path() / "TavisolData", t.out.path() / "aside");
+    t.Open(shown);
+}
+
+const Speaker Speakers[] = {
+    {"ResultsOutput", "mn_SaveViewData", [](auto &) -> QWidget * { return outdlg::ResultsOutputIfLoaded(); },
+     "CmdSave"},
+    {"ResultsOutputSaving", "mn_SaveViewData", [](auto &) -> QWidget * { return outdlg::ResultsOutputIfLoaded(); },
+     nullptr, nullptr, "CmdCanc", true, [](auto &) { // its save dialog
+         outdlg::ResultsOutputIfLoaded()->chkMean->setChecked(true);
+         outdlg::ResultsOutputIfLoaded()->ChkBest->setChecked(true);
+         outdlg::ResultsOutputIfLoaded()->CmdSave->click();
+     }},
+    {"WorkbenchOutput", "mn_SaveWorkBench", [](auto &) -> QWidget * { return outdlg::WorkbenchOutputIfLoaded(); },
+     "CmdSave"},
+    {"Location", "mn_SetLocation", [](auto &) -> QWidget * { return OpenLocationDialog(); }, "cmdBack", "txtlong"},
+    {"Coordinates", "mn_Coordinate", [](auto &) -> QWidget * { return CoordDialog(); }, "cmdBack", "txtlong"},
+    {"Settings", "mnChangeSettings", [](auto &) -> QWidget * { return OpenSettingsDialog(); }, "okButton",
+     "txtMaxDist"},
+    {"Grid", "mn_LocationGrid", [](auto &) -> QWidget * { return OpenGridDialog(); }, "CmdRun", "txtLongMin"},
+    {"List", "mn_saveGridOrFile", [](auto &) -> QWidget * { return &ListWindow(); }, "CmdSave", nullptr, "CmdCanc",
+     false},
+    {"WorldMap", "mn_LocationMap", [](auto &) -> QWidget * { return WorldMap(); }, "Set Location", "txtLat", nullptr,
+     false},
+    {"RasterMap", "mn_vectMap", [](auto &) -> QWidget * { return rastermap::RasterMapWindow::instance(); }, "CmdRun",
+     "txtLat", nullptr, false},
+    {"ViewData", nullptr, [](auto &) -> QWidget * { return &results::LocationResultsWindow(); }, nullptr, nullptr,
+     nullptr, false, [](auto &t) { FailingRun(t, Shown::Results); }},
+    {"WorkBench", nullptr, [](auto &) -> QWidget * { return workbench::WorkbenchWindow::instance(); }, nullptr,
+     nullptr, nullptr, false, [](auto &t) { FailingRun(t, Shown::Workbench); }},
+    {"Main", nullptr, [](auto &t) -> QWidget * { return t.main.get(); }, nullptr, nullptr, nullptr, false,
+     [](auto &t) { t.Trigger("mn_Close"); }},
+};
+
+// How the window goes while its message is open: a screen reader's press
+// of Cancel or (the field mended) of OK, close(), deleteLater(), the frame's
+// close box, the main window's close box.
+enum class Going { Cancel, Ok, Close, DeleteLater, Frame, MainFrame };
+constexpr const char *GoingNames[] = {"Cancel", "Ok", "Close", "DeleteLater", "Frame", "MainFrame"};
+
+class ClosedUnderItsMessage : public EstimatesFollowChanges,
+                              public ::testing::WithParamInterface<std::tuple<std::size_t, Going>> {};
+
+// Each window every way it has.
+std::vector<std::tuple<std::size_t, Going>> Goings() {
+    std::vector<std::tuple<std::size_t, Going>> all;
+    for (std::size_t row = 0; row < std::size(Speakers); ++row)
+        for (int way = 0; way < static_cast<int>(std::size(GoingNames)); ++way)
+            if (const auto g = static_cast<Going>(way); (g != Going::Cancel || Speakers[row].cancel) &&
+                (g != Going::Ok || (Speakers[row].field && Speakers[row].cancel)) &&
+                (g != Going::DeleteLater || Speakers[row].unloads))
+                all.emplace_back(row, g);
+    return all;
+}
+
+// A button by its name or, unnamed, by its caption.
+QPushButton *ButtonOf(QWidget *window, const char *name) {
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->objectName() == QLatin1String(name) || (b->objectName().isEmpty() && b->text() == QLatin1String(name)))
+            return b;
+    return nullptr;
+}
+
+void PressForAScreenReader(QWidget *window, const char *button) {
+    QAccessible::queryAccessibleInterface(ButtonOf(window, button))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
+    const auto [row, going] = GetParam();
+    const Speaker &speaker = Speakers[row];
+    if (speaker.menu)
+        Trigger(speaker.menu);
+    QPointer<QWidget> window = speaker.window(*this);
+    ASSERT_TRUE(window);
+    QLineEdit *field = speaker.field ? window->findChild<QLineEdit *>(speaker.field) : nullptr;
+    const QString text = field ? field->text() : QString();
+    // The real box, with its own loop.
+    SetMessageBoxHandler({});
+    testsupport::RealDialogs real;
+    int boxes = 0;
+    const ModalDialogGate previous = SetModalDialogGate([&boxes](const ModalDialogRequest &) { return ++boxes, true; });
+    bool gone = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *box = static_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || gone || !window)
+            return static_cast<void>(box && (box->reject(), true));
+        gone = true;
+        // A child of the main window goes with its frame there.
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        switch (going) {
+        case Going::Cancel: PressForAScreenReader(window, speaker.cancel); break;
+        case Going::Ok: field->setText(text), PressForAScreenReader(window, speaker.ok); break;
+        case Going::Close: window->close(); break;
+        case Going::DeleteLater: window->deleteLater(); break;
+        case Going::Frame: sub ? sub->close() : window->windowHandle()->close(); break;
+        case Going::MainFrame: main->windowHandle()->close(); break;
+        }
+        // A pressed button clicks a moment later.
+        (void)QTest::qWaitFor([&] { return !window || !window->isVisible() || going >= Going::Close; }, 30000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The code waiting for the box's answer still has its window.
+        EXPECT_TRUE(window);
+    });
+    closer.start(10);
+    if (field)
+        field->clear();
+    speaker.bring ? speaker.bring(*this) : ButtonOf(window, speaker.ok)->click();
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModalDialogGate(previous);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(going == Going::DeleteLater ? !window
+                                            : !window || !window->isVisible() || going == Going::MainFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedUnderItsMessage, ::testing::ValuesIn(Goings()), [](const auto &info) {
+    const std::size_t row = std::get<0>(info.param);
+    return std::string(Speakers[row].name) + "_" + GoingNames[static_cast<int>(std::get<1>(info.param))];
+});
+
+// Every window the menus open is a row of the table, or says nothing.
+TEST_F(EstimatesFollowChanges, EveryWindowThatSpeaksIsClosedUnderItsMessage) {
+    std::set<std::string> rows;
+    for (const Speaker &s : Speakers) {
+        if (s.menu)
+            Trigger(s.menu);
+        rows.insert(s.window(*this)->metaObject()->className());
+    }
+    for (const char *command : {"mn_ViewData", "mn_WorkBench", "mn_LocationMap", "mn_vectMap", "mn_saveGridOrFile",
+                                "mn_LocationGrid", "mn_SaveViewData", "mn_SaveWorkBench", "mn_PrintViewData",
+                                "mn_PrintWorkBench", "mn_SetLocation", "mnChangeSettings", "mn_Coordinate", "mn_About"})
+        Trigger(command);
+    QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+        windows.push_back(sub->widget());
+    for (QWidget *w : windows)
+        EXPECT_TRUE(!w->isVisible() || rows.count(w->metaObject()->className()) || w->objectName() == "aboutWindow")
+            << w->metaObject()->className() << " has no row";
 }
 
 } // namespace

@@ -13,15 +13,20 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "rastermap/fixture.h"
+#include "rastermap/raster_map_window.h"
 #include "shell/appstate.h"
 #include "shell/commands.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
+#include "dialoggate/dialoggate.h"
 #include "shell/messages.h"
 #include "shell/programfolders.h"
 #include "shell/splash_window.h"
 #include "support/files.h"
+#include "vantrix/cutlibrary.h"
 #include "vantrixbind/vantrixbind.h"
+#include "worldmap/world_map_window.h"
 #include "worldmap/worldmap.h"
 
 namespace {
@@ -175,5 +180,121 @@ TEST_P(NotAFile, IsRefusedAtOnceInTheReadersWords) {
 INSTANTIATE_TEST_SUITE_P(, NotAFile,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(Uses)),
                                             ::testing::Values(Standing::Pipe, Standing::Folder, Standing::Device)));
+
+// A file that comes with the program, damaged as an interrupted copy or a
+// bad disk leaves it, met through each menu command that uses it: the
+// command does its work, or the damage is said once, naming the file, and the
+// program goes on without it. A file cut short, or one with a tail of
+// zeros where that cannot be whole, never does its work.
+const struct {
+    const char *file; // in the program folder
+    std::vector<const char *> commands;
+    bool zerosShow = true; // a picture's are black rows
+} Bundled[] = {
+    {"libvantrix.so", {"mn_TOC", "mn_vectMap"}},
+    {"libtavisolhelp.so", {"mn_TOC", "mn_Index"}},
+    {"Tavisol.chm", {"mn_TOC", "mn_Index"}},
+    {"TavisolData/woma.bmp", {"mn_LocationMap"}, false},
+};
+
+bool ItsCommandWorked(const std::string &command) {
+    if (command == "mn_vectMap")
+        return !tavisol::rastermap::RasterMapWindow::instance()->MapPending();
+    if (command == "mn_LocationMap")
+        return !tavisol::WorldMap()->surface().isNull();
+    bool help = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TavisolHelpWindow") && w->isVisible())
+            help = w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return help;
+}
+
+using tavisol::testsupport::Damage;
+
+class DamagedBundledFile : public Wiring, public ::testing::WithParamInterface<std::tuple<std::size_t, Damage>> {};
+
+TEST_P(DamagedBundledFile, IsSaidOnceAndTheProgramGoesOn) {
+    using namespace tavisol;
+    const auto [row, damage] = GetParam();
+    const std::filesystem::path program = programFolder(), bin = TAVISOL_BIN_DIR, damaged = program / Bundled[row].file;
+    std::filesystem::create_directories(program / "TavisolData");
+    QTemporaryDir own;
+    QImage world(720, 360, QImage::Format_RGB32);
+    world.fill(Qt::darkGreen);
+    ASSERT_TRUE(world.save(own.filePath(QStringLiteral("woma.bmp"))));
+    rastermap::testing::UseBuiltVantrix();
+    rastermap::testing::WriteFixtureMap(program / "vistreldata", {});
+    // The whole files are the built ones themselves, loaded once whatever
+    // the row; the damaged one is a copy.
+    for (const std::string file :
+         {"libvantrix.so", "libtavisolhelp.so", "Tavisol.chm", "tavisolcheck", "TavisolData/woma.bmp"}) {
+        const std::filesystem::path whole =
+            file.ends_with(".bmp") ? own.filePath(QStringLiteral("woma.bmp")).toStdString() : (bin / file).string();
+        if (program / file == damaged)
+            testsupport::PutDamaged(whole, damage, damaged);
+        else
+            std::filesystem::create_symlink(whole, program / file);
+    }
+    std::vector<std::string> aboutIt;
+    const auto heard = [&](const std::string &text) {
+        if (text.find(damaged.string()) != std::string::npos)
+            aboutIt.push_back(text);
+    };
+    SetMessageBoxHandler([&](QWidget *, const Message &m) {
+        heard(m.text);
+        return m.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    });
+    const ModalDialogGate gate = SetModalDialogGate([&](const ModalDialogRequest &r) {
+        if (!r.answered) // the Vantrix binding's own box
+            heard(r.text);
+        return r.answered;
+    });
+    vantrix::setLibraryPath(QString::fromStdString((program / "libvantrix.so").string()));
+    InstallEarlyCommands();
+    {
+        MainWindow mainWindow;
+        InstallMainWindowCommands(mainWindow);
+        mainWindow.show();
+        for (const char *command : Bundled[row].commands) {
+            SCOPED_TRACE(command);
+            aboutIt.clear();
+            mainWindow.menuAction(QString::fromLatin1(command))->trigger();
+            QApplication::processEvents();
+            const bool whole = damage > (Bundled[row].zerosShow ? Damage::ZerosInTheLast4K : Damage::CutAtSevenEighths);
+            EXPECT_EQ(aboutIt.size(), ItsCommandWorked(command) && whole ? 0u : 1u)
+                << (aboutIt.empty() ? "" : aboutIt.front());
+        }
+    }
+    DestroyWorldMap();
+    SetModalDialogGate(gate);
+    vantrix::setLibraryPath({});
+}
+
+// Every damage for each file; those of a library's parts for the libraries.
+std::vector<std::tuple<std::size_t, Damage>> Damages() {
+    std::vector<std::tuple<std::size_t, Damage>> rows;
+    for (std::size_t file = 0; file < std::size(Bundled); ++file)
+        for (int d = static_cast<int>(Damage::Empty); d < static_cast<int>(Damage::Count); ++d)
+            if (std::string(Bundled[file].file).ends_with(".so") || static_cast<Damage>(d) <= Damage::Text ||
+                static_cast<Damage>(d) >= tavisol::testsupport::FirstOfEveryFile)
+                rows.emplace_back(file, static_cast<Damage>(d));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedBundledFile, ::testing::ValuesIn(Damages()), [](const auto &info) {
+    return std::filesystem::path(Bundled[std::get<0>(info.param)].file).stem().string() + "_" +
+           tavisol::testsupport::DamageName(std::get<1>(info.param));
+});
+
+// Every library and help file the build puts beside the program has its rows.
+TEST(DamagedBundledFiles, EveryOneHasItsRows) {
+    for (const auto &entry : std::filesystem::directory_iterator(TAVISOL_BIN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE((!name.ends_with(".so") && !name.ends_with(".chm")) ||
+                    std::any_of(std::begin(Bundled), std::end(Bundled), [&](const auto &b) { return name == b.file; }))
+            << name << " has no rows";
+    }
+}
 
 } // namespace

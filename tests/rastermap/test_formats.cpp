@@ -5,6 +5,12 @@
 #include <cstring>
 #include <fstream>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "fixture.h"
 #include "rastermap/georef.h"
 #include "rastermap/rastererror.h"
@@ -85,7 +91,7 @@ TEST_F(RasterFormat, ImageRoundTripKeepsSizeCellsAndReals) {
 TEST_F(RasterFormat, BadFilesGiveClearMessagesAndNothingHalfRead) {
     auto message = [&](const std::string &name) {
         try {
-            ReadRasterImage(folder.path() / name);
+            ReadRasterImage(name.front() == '/' ? std::filesystem::path(name) : folder.path() / name);
         } catch (const RasterError &e) {
             return std::string(e.what());
         }
@@ -99,6 +105,23 @@ TEST_F(RasterFormat, BadFilesGiveClearMessagesAndNothingHalfRead) {
     WriteRasterImage(folder.path() / "cut.img", testing::MakeHeader(4, 4, 1, 1, 1, 1, 1, 1),
                      std::vector<std::uint8_t>(10, 1));
     EXPECT_NE(message("cut.img").find("fewer cells than its header"), std::string::npos);
+    // A file that reports no size, whose header asks for 300 million cells
+    // (the process name and umask put "77" and "\nS" at rows and columns),
+    // takes no room for cells it does not give: the peak memory of a child
+    // that reads it grows by less than 32 MiB (its exit code).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "fourteen_chars");
+        ::umask(0777);
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const bool fewer = message("/proc/self/status").find("holds fewer cells") != std::string::npos;
+        ::getrusage(RUSAGE_SELF, &after);
+        ::_exit(fewer ? static_cast<int>(std::min((after.ru_maxrss - before.ru_maxrss) / 1024, 254L)) : 255);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 32) << status;
     // A map that exists but cannot be read is not reported as missing.
     std::filesystem::create_directories(folder.path() / "dir.img");
     EXPECT_EQ(message("dir.img"),

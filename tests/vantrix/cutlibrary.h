@@ -1,53 +1,65 @@
 #pragma once
 
-// What may stand in a library's place instead of the library: nothing, an
-// empty file, a file of text, or the library cut short at its parts. The cuts
-// are found from the library's own headers.
+// What may stand in a bundled file's place instead of the file: nothing, an
+// empty file, a file of text, the file cut short at its parts (a library's
+// are found from its own headers) or at places through it, a tail of zeros
+// as an interrupted copy leaves, a library of another machine, and bytes
+// changed at places a fixed seed chooses.
 
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "support/files.h"
 
 namespace tavisol::testsupport {
 
-enum class Damage { Missing, Empty, Text, InElfHeader, InProgramHeaders, InLoadSegment, InSectionHeaders, Count };
+enum class Damage {
+    Missing, Empty, Text, InElfHeader, InProgramHeaders, InLoadSegment, InSectionHeaders, OtherMachine,
+    // Not about a library's parts: the rows of every bundled file.
+    CutAtAnEighth, CutAtHalf, CutAtSevenEighths, ZerosFromAQuarter, ZerosFromHalf, ZerosFromThreeQuarters,
+    ZerosInTheLast4K, ChangedBytes1, ChangedBytes2, ChangedBytes3, ChangedBytes4, ChangedBytes5, ChangedBytes6,
+    Count
+};
+constexpr Damage FirstOfEveryFile = Damage::CutAtAnEighth;
 
-// Every damage, as the rows of a parameterised test.
-inline auto EveryDamage() { return ::testing::Range(0, static_cast<int>(Damage::Count)); }
+// Every damage of a library's parts, as the rows of a parameterised test.
+inline auto EveryDamage() { return ::testing::Range(0, static_cast<int>(FirstOfEveryFile)); }
 
-inline std::string DamageName(const ::testing::TestParamInfo<int> &info) {
-    constexpr const char *names[] = {"Missing",          "Empty",         "Text",           "InElfHeader",
-                                     "InProgramHeaders", "InLoadSegment", "InSectionHeaders"};
+inline std::string DamageName(Damage d) {
+    constexpr const char *names[] = {
+        "Missing", "Empty", "Text", "InElfHeader", "InProgramHeaders", "InLoadSegment", "InSectionHeaders",
+        "OtherMachine", "CutAtAnEighth", "CutAtHalf", "CutAtSevenEighths", "ZerosFromAQuarter", "ZerosFromHalf",
+        "ZerosFromThreeQuarters", "ZerosInTheLast4K", "ChangedBytes1", "ChangedBytes2", "ChangedBytes3",
+        "ChangedBytes4", "ChangedBytes5", "ChangedBytes6"};
     static_assert(std::size(names) == static_cast<std::size_t>(Damage::Count));
-    return names[info.param];
+    return names[static_cast<int>(d)];
+}
+inline std::string DamageRowName(const ::testing::TestParamInfo<int> &info) {
+    return DamageName(static_cast<Damage>(info.param));
 }
 
-// Puts what stands in for the library at `library` at `path`; nothing for Missing.
-inline void PutDamaged(const std::string &library, Damage d, const std::string &path) {
-    const std::string whole = Slurp(library);
-    ElfW(Ehdr) h;
-    std::memcpy(&h, whole.data(), sizeof h);
-    std::string bytes;
+// The damaged bytes of `whole`, a copy of the file.
+inline std::string Damaged(const std::string &whole, Damage d) {
+    ElfW(Ehdr) h{};
+    std::memcpy(&h, whole.data(), std::min(sizeof h, whole.size()));
+    const std::size_t n = whole.size();
+    std::string bytes = whole;
     switch (d) {
     case Damage::Missing:
     case Damage::Count:
-        return;
     case Damage::Empty:
-        break;
+        return {};
     case Damage::Text:
-        bytes = "not a library";
-        break;
+        return "not a library";
     case Damage::InElfHeader:
-        bytes = whole.substr(0, sizeof h / 2);
-        break;
+        return whole.substr(0, sizeof h / 2);
     case Damage::InProgramHeaders:
-        bytes = whole.substr(0, h.e_phoff + h.e_phnum * sizeof(ElfW(Phdr)) / 2);
-        break;
+        return whole.substr(0, h.e_phoff + h.e_phnum * sizeof(ElfW(Phdr)) / 2);
     case Damage::InLoadSegment: {
         // Halfway into the last load segment: the pages the loader writes.
         ElfW(Phdr) last{};
@@ -57,14 +69,35 @@ inline void PutDamaged(const std::string &library, Damage d, const std::string &
             if (p.p_type == PT_LOAD && p.p_filesz > 0)
                 last = p;
         }
-        bytes = whole.substr(0, last.p_offset + last.p_filesz / 2);
-        break;
+        return whole.substr(0, last.p_offset + last.p_filesz / 2);
     }
     case Damage::InSectionHeaders:
-        bytes = whole.substr(0, h.e_shoff + h.e_shentsize);
-        break;
+        return whole.substr(0, h.e_shoff + h.e_shentsize);
+    case Damage::OtherMachine:
+        h.e_machine = h.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+        std::memcpy(bytes.data(), &h, sizeof h);
+        return bytes;
+    case Damage::CutAtAnEighth: return whole.substr(0, n / 8);
+    case Damage::CutAtHalf: return whole.substr(0, n / 2);
+    case Damage::CutAtSevenEighths: return whole.substr(0, n * 7 / 8);
+    case Damage::ZerosFromAQuarter: return whole.substr(0, n / 4) + std::string(n - n / 4, '\0');
+    case Damage::ZerosFromHalf: return whole.substr(0, n / 2) + std::string(n - n / 2, '\0');
+    case Damage::ZerosFromThreeQuarters: return whole.substr(0, n * 3 / 4) + std::string(n - n * 3 / 4, '\0');
+    case Damage::ZerosInTheLast4K: return whole.substr(0, n - 4096) + std::string(4096, '\0');
+    default: {
+        // One to three bytes anywhere, each row its own seed.
+        std::mt19937 pick(static_cast<unsigned>(d));
+        for (int k = 0, changes = 1 + static_cast<int>(pick() % 3); k < changes; ++k)
+            bytes[pick() % n] = static_cast<char>(pick() % 256);
+        return bytes;
     }
-    Put(path, bytes);
+    }
+}
+
+// Puts what stands in for the file at `original` at `path`; nothing for Missing.
+inline void PutDamaged(const std::string &original, Damage d, const std::string &path) {
+    if (d != Damage::Missing)
+        Put(path, Damaged(Slurp(original), d));
 }
 
 } // namespace tavisol::testsupport

@@ -151,8 +151,13 @@ TEST_P(UnloadableLibrary, HelpCommandShowsTheLibrarysMessage) {
     EXPECT_EQ(e.number, vx::kErrLibraryNotFound);
     EXPECT_TRUE(e.description.contains(path)) << e.description.toStdString();
     EXPECT_EQ(text, vx::helpErrorMessage(e.number, e.description));
-    if (damage >= Damage::InElfHeader) {
-        EXPECT_TRUE(e.description.contains(QStringLiteral(" is cut short: "))) << e.description.toStdString();
+    if (damage == Damage::OtherMachine) {
+        EXPECT_TRUE(e.description.endsWith(QStringLiteral(" is not one this program can load: it is made for another "
+                                                          "machine.")))
+            << e.description.toStdString();
+    } else if (damage >= Damage::InElfHeader) {
+        EXPECT_TRUE(e.description.contains(QStringLiteral(" is cut short: its "))) << e.description.toStdString();
+        EXPECT_FALSE(e.description.contains(QStringLiteral("headers runs"))) << e.description.toStdString();
     }
 
     double v = 0;
@@ -162,6 +167,6 @@ TEST_P(UnloadableLibrary, HelpCommandShowsTheLibrarysMessage) {
     EXPECT_TRUE(vx::real48ToDouble(Real48Rec{}, &v, nullptr));
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnloadableLibrary, tavisol::testsupport::EveryDamage(), tavisol::testsupport::DamageName);
+INSTANTIATE_TEST_SUITE_P(, UnloadableLibrary, tavisol::testsupport::EveryDamage(), tavisol::testsupport::DamageRowName);
 
 } // namespace

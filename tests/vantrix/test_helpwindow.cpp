@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "helpctl/chmarchive.h"
 #include "support/files.h"
 #include "vantrixbind/vantrixbind.h"
 
@@ -97,6 +98,8 @@ TEST_F(HelpCommands, ContentsThenIndexReuseOneWindow) {
     home->trigger();
     EXPECT_EQ(page->property("page").toString(), startPage);
     EXPECT_FALSE(forward->isEnabled());
+    emit page->anchorClicked(QUrl(QStringLiteral("no_such_page.htm")));
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("/no_such_page.htm is not in the help file")));
 }
 
 TEST_F(HelpCommands, MissingHelpFileShowsNothing) {
@@ -159,21 +162,23 @@ std::string WithStatedLength(std::string d, const std::string &object, std::uint
 }
 
 // A page whose stated length is far beyond the file is not there, rather than
-// taken as the size of a buffer; the rest of the help still opens.
+// taken as the size of a buffer; the help file is damaged, and said so.
 TEST_F(HelpCommands, AStatedLengthBeyondTheFileIsNotAllocated) {
     QTemporaryDir dir;
     const std::string damaged = dir.path().toStdString() + "/Damaged.chm";
     tavisol::testsupport::Put(damaged, WithStatedLength(tavisol::testsupport::Slurp(kHelpFile.toStdString()),
                                                         "/index.htm", std::uint64_t{1} << 41));
-    bool shown = false;
+    tavisol::help::ChmArchive archive;
+    ASSERT_TRUE(archive.open(damaged));
+    EXPECT_FALSE(archive.read("/index.htm"));
+    EXPECT_EQ(archive.unreadable(), std::vector<std::string>{"/index.htm"});
+    bool shown = true;
     vx::BindError e;
-    ASSERT_TRUE(vx::showTOC(QString::fromStdString(damaged), &shown, &e));
-    ASSERT_TRUE(shown);
-    auto *page = helpWindows().first()->findChild<QTextBrowser *>(QStringLiteral("helpPage"));
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("/index.htm is not in the help file")));
-    emit page->anchorClicked(QUrl(QStringLiteral("station_files.htm")));
-    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("mela")));
+    QString said;
+    ASSERT_TRUE(vx::showTOC(QString::fromStdString(damaged), &shown, &e, &said));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(said.toStdString(), "The help file " + damaged + " is damaged: its part /index.htm cannot be read.");
+    EXPECT_TRUE(helpWindows().isEmpty());
 }
 
 } // namespace

@@ -67,6 +67,6 @@ TEST_P(DamagedHelpControl, HelpRequestsReturnZeroWithoutAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedHelpControl, tavisol::testsupport::EveryDamage(),
-                         tavisol::testsupport::DamageName);
+                         tavisol::testsupport::DamageRowName);
 
 } // namespace

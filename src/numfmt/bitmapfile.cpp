@@ -1,0 +1,79 @@
+#include "numfmt/bitmapfile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace tavisol::numfmt {
+
+namespace {
+
+std::uint64_t At(std::string_view b, std::size_t offset, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[offset + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// Walks compressed pixels from `at` to their end mark; false when the file
+// ends first.
+bool RunLengthsEnd(std::string_view b, std::size_t at, bool fourBits) {
+    while (at + 2 <= b.size()) {
+        const unsigned count = static_cast<unsigned char>(b[at]), code = static_cast<unsigned char>(b[at + 1]);
+        at += 2;
+        if (count != 0 || code == 0)
+            continue; // a run, or the end of a row
+        if (code == 1)
+            return true;
+        if (code == 2)
+            at += 2; // a move
+        else
+            at += ((fourBits ? (code + 1) / 2 : code) + 1) / 2 * 2; // literal pixels, to a word
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::string &kind, const std::string &file) {
+    if (b.size() < 2 || b.substr(0, 2) != "BM")
+        return std::nullopt;
+    const auto damaged = [&](std::uint64_t needs) -> std::optional<std::string> {
+        return "The " + kind + " " + file + " is damaged: it holds " + std::to_string(b.size()) +
+               " bytes where its header needs " + std::to_string(needs) + ".";
+    };
+    if (b.size() < 18)
+        return damaged(18);
+    const std::uint64_t infoSize = At(b, 14, 4);
+    const bool core = infoSize == 12;
+    if (!core && infoSize < 16) // no header a decoder knows
+        return std::nullopt;
+    if (b.size() < 14 + infoSize)
+        return damaged(14 + infoSize);
+    // Rows stored top-down have a negative height.
+    const auto size = [&](std::size_t offset) {
+        return static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(At(b, offset, 4))));
+    };
+    const std::uint64_t width = core ? At(b, 18, 2) : size(18);
+    const std::uint64_t height = core ? At(b, 20, 2) : size(22);
+    const std::uint64_t bits = At(b, core ? 24 : 28, 2);
+    const std::uint64_t compression = infoSize >= 40 ? At(b, 30, 4) : 0;
+    const std::uint64_t pixelsAt = At(b, 10, 4);
+    // The size it gives for itself, and where its pixels begin.
+    std::uint64_t needs = std::max(At(b, 2, 4), pixelsAt);
+    if (compression == 0 || compression == 3 || compression == 6) {
+        const std::uint64_t row = (width * bits + 31) / 32 * 4;
+        if (height != 0 && row > (UINT64_MAX - pixelsAt) / height)
+            return damaged(UINT64_MAX);
+        needs = std::max(needs, pixelsAt + row * height);
+    } else if (compression == 1 || compression == 2) {
+        needs = std::max(needs, pixelsAt + At(b, 34, 4));
+        if (needs <= b.size() && !RunLengthsEnd(b, pixelsAt, compression == 2))
+            return "The " + kind + " " + file + " is damaged: its pixels end before their end mark.";
+    }
+    if (needs > b.size())
+        return damaged(needs);
+    return std::nullopt;
+}
+
+} // namespace tavisol::numfmt
