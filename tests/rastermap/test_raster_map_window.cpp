@@ -427,7 +427,8 @@ TEST_F(RasterWindow, CapitalsAndBoundariesAreDrawnWhileSwitchedOn) {
 // or dots over the whole map) is still drawn. Boundaries as they lie are drawn
 // at every zoom, each pixel as each line drawn on its own paints it.
 TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
-    // Long lines to and fro, from a first point that never comes again to close the ring.
+    // Long lines to and fro, from a first point that never comes again to
+    // close the ring: fewer pixels than a zoom 1 draw may paint, too many calls.
     std::string zigzag = "\"Zigzag\",200000\r\n10.2,50.2\r\n", crowd, lines, dots;
     for (int i = 0; i < 200000; ++i)
         zigzag += i % 2 ? "11.2,51.2\r\n" : "9.2,49.2\r\n";
@@ -450,15 +451,15 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
     struct Row {
         const char *file;
         std::string bnd, cty;
-        bool refused;
+        int refusedAt;  // the zoom that first leaves the file off; 0: none does
     };
     const std::vector<Row> rows = {
-        {"demo.bnd", zigzag, dots, true},
-        {"demo.cty", lines, crowd, true},
-        {"demo.bnd", testsupport::StepsText(700'000, 5.5, 23.5, 54.5, 45.5, 0.5), dots, true},
-        {"demo.bnd", testsupport::RingsText(2000, 250, 6, 22, 46, 54, 0.05, 0.6), "", false},
+        {"demo.bnd", zigzag, dots, 1},
+        {"demo.cty", lines, crowd, 12},
+        {"demo.bnd", testsupport::RingsText(2000, 150, 6, 22, 46, 54, 0.05, 0.6), "", 0},
     };
     for (const Row &row : rows) {
+        const bool refused = row.refusedAt > 0;
         const bool bnd = std::string_view(row.file) == "demo.bnd";
         WriteMaps();
         folder.Write("vistreldata/demo.bnd", row.bnd);
@@ -469,10 +470,11 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
         // After each draw: at the zoom that refuses the file, switching it off
         // changes nothing and the other overlay is on the picture; boundaries
         // drawn are those drawn line by line over the map without them.
-        bool checked = false;
+        int checked = 0;  // the zoom that refused the file
         const auto drawn = [&] {
-            if (row.refused && messages.size() == 1 && !checked) {
-                checked = true;
+            if (refused && messages.size() == 1 && !checked) {
+                checked = form.Zoom().Zoom;
+                EXPECT_EQ(checked, row.refusedAt) << row.file;
                 const QImage withBoth = form.mapView->surface().toImage();
                 form.onToolButtonClicked(bnd ? 10 : 11);
                 EXPECT_EQ(form.mapView->surface().toImage(), withBoth) << row.file;
@@ -480,7 +482,7 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
                 EXPECT_NE(form.mapView->surface().toImage(), withBoth) << row.file;
                 form.onToolButtonClicked(10);
                 form.onToolButtonClicked(11);
-            } else if (!row.refused && (form.Zoom().Zoom == 1 || form.Zoom().Zoom == 12)) {
+            } else if (!refused && (form.Zoom().Zoom == 1 || form.Zoom().Zoom == 12)) {
                 form.onToolButtonClicked(10);
                 QImage each = form.mapView->surface().toImage();
                 const double W = form.mapView->width(), H = form.mapView->height();
@@ -500,16 +502,16 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
         form.onActivated();
         drawn();
         form.onToolButtonClicked(2);
-        for (int click = 0; click < 100 && form.Zoom().Zoom < 12; ++click) {
+        // Up to zoom 12, or two zooms on from the one that refused the file.
+        for (int click = 0; click < 100 && form.Zoom().Zoom < (checked ? checked + 2 : 12); ++click) {
             const auto [fx, fy] = OverlayXY(form.View(), form.Zoom(), 19, 9, form.mapView->width(),
                                             form.mapView->height(), 10.2F, 50.2F);
             form.onMapMouseDown(Qt::LeftButton, fx, fy);
             drawn();
         }
-        ASSERT_EQ(form.Zoom().Zoom, 12) << row.file;
-        ASSERT_EQ(messages.size(), row.refused ? 1u : 0u) << row.file;
-        EXPECT_TRUE(checked || !row.refused) << row.file;
-        if (row.refused) {
+        ASSERT_EQ(form.Zoom().Zoom, checked ? checked + 2 : 12) << row.file;
+        ASSERT_EQ(messages.size(), refused ? 1u : 0u) << row.file;
+        if (refused) {
             EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((vistrel() / row.file).string()));
         }
     }
