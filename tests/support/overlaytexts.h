@@ -19,19 +19,6 @@ inline std::string ShapePoint(double lon, double lat) {
     return std::string(s, end) + "\r\n";
 }
 
-// Short lines: one shape going to and fro over lon0..lon1 in steps of `step`
-// degrees, a row under the other from lat0 down to lat1 and again, `points`
-// points in all.
-inline std::string StepsText(int points, double lon0, double lon1, double lat0, double lat1, double step) {
-    std::string text = "\"Steps\",1\r\n";
-    const int columns = static_cast<int>((lon1 - lon0) / step) + 1, rows = static_cast<int>((lat0 - lat1) / step) + 1;
-    for (int i = 0; i < points; ++i) {
-        const int row = i / columns, column = row % 2 ? columns - 1 - i % columns : i % columns;
-        text += ShapePoint(lon0 + column * step, lat0 - (row % rows) * step);
-    }
-    return text;
-}
-
 // Boundaries as they lie: `rings` closed rings of `points` points each, of
 // radii rMin..rMax degrees, wobbling, centred over lon0..lon1 and lat0..lat1.
 inline std::string RingsText(int rings, int points, double lon0, double lon1, double lat0, double lat1, double rMin,

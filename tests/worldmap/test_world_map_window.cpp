@@ -257,6 +257,11 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
     std::string crowd;
     for (int i = 0; i < 200000; ++i)
         crowd += "\"C\"\r\n" + std::to_string(-170 + i % 340) + ".1," + std::to_string(-80 + (i / 340) % 160) + "\r\n";
+    // Short lines: to and fro over the map in steps of 4 degrees, 16 pixels.
+    std::string steps = "\"Steps\",\"S\",1\r\n";
+    for (int i = 0, row = 0; i < 800000; row = ++i / 89)
+        steps += std::to_string(row % 2 ? 176 - i % 89 * 4 : -176 + i % 89 * 4) + "," +
+                 std::to_string(80 - row % 41 * 4) + "\r\n";
     struct Row {
         const char *file;
         std::string text;
@@ -265,7 +270,7 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
     const std::vector<Row> rows = {
         {"Worad1.bna", zigzag, true},
         {"WorldCap.bna", crowd, true},
-        {"Worad1.bna", testsupport::StepsText(800'000, -176, 176, 80, -80, 4), true},
+        {"Worad1.bna", steps, true},
         {"Worad1.bna", testsupport::RingsText(2000, 250, -170, 170, -70, 70, 1, 15), false},
     };
     for (const Row &row : rows) {
