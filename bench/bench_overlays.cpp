@@ -1,29 +1,44 @@
 // What the maps' overlays cost to open and to redraw, by what their files hold.
-//   BM_WorldMapOpen/<file>: reading the world map's boundary file, reckoning
-//     its overlay on a 4320 x 2160 bitmap and drawing it, as the map opens.
-//   BM_WorldMapRedraw/<file>: the reckoning and drawing again, as each
-//     Set Location redraws.
-//   BM_RasterOverlayRedraw/<file>/<zoom>: the same file's lines drawn on a
-//     raster map's picture of 1000 x 700 with the pen of the zoom (1: one
-//     pixel, 255: the widest); counter `drawn`: 0 where the draw is refused.
-// Files: 0 the heaviest one drawn (long segments across the map, just under
-//   the overlay's limit), 1 long segments up to the shape files' 64 MiB limit
-//   (refused: reckoned, not drawn), 2 the heaviest one a raster map draws at
-//   the widest pen. Counter `ink`: the pixels reckoned.
+//   BM_WorldMapOpen/<file>: reading the world map's boundary or capital file,
+//     reckoning its overlay on a 4320 x 2160 bitmap and drawing it, as the map
+//     opens.
+//   BM_WorldMapRedraw/<file>: the kept picture painted again, as each
+//     Set Location redraws after reading the bitmap again (BM_WorldBitmapReload).
+//   BM_RasterOverlayRedraw/<file>/<zoom>: the same file drawn as a raster
+//     map's overlay, a map of the whole world on a picture of 1000 x 500, at
+//     zoom 1 (the whole map, pen 1) and 255 (the centre, the widest pen).
+// Files, each within the shape files' limits:
+//   0 long segments across the map, the heaviest the world map drew while only
+//     the pixels were counted (just under 2^24 pixels);
+//   1 long segments up to the shape files' 64 MiB;
+//   2 short segments: a walk of one-pixel steps of the world bitmap up to 64 MiB;
+//   3 capitals: 671 088 dots, as many as 2^24 pixels allowed;
+//   4 a realistic boundary file: 4 000 rings of 250 points (a million points);
+//   5, 6 the most of file 2, 3 that the world map draws (at the bound);
+//   7, 8 the most of file 2, 3 that a raster map draws at zoom 1.
+// Counters: `ink` the pixels reckoned, `drawn` 0 where the draw is refused.
 // The files are made in a temporary folder and removed at exit.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "rastermap/georef.h"
+#include "rastermap/mapview.h"
+#include "worldmap/mapmath.h"
 #include "worldmap/overlayink.h"
+#include "worldmap/overlaypicture.h"
 #include "worldmap/shapefile.h"
 
 namespace {
@@ -32,6 +47,7 @@ using namespace tavisol;
 namespace fs = std::filesystem;
 
 constexpr int BW = 4320, BH = 2160;
+constexpr int CapitalRadius = 2;
 
 struct Folder {
     fs::path path = fs::temp_directory_path() / ("tavisol_bench_overlays_" + std::to_string(::getpid()));
@@ -39,99 +55,284 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
-// A zigzag from one side of the world to the other, row by row: each segment
-// crosses the whole bitmap.
-fs::path Zigzag(int file) {
-    static Folder folder;
-    const fs::path path = folder.path / ("zigzag" + std::to_string(file) + ".bna");
-    if (fs::exists(path))
-        return path;
-    const std::uint64_t perSegment = BW - 8;
-    const std::size_t maxBytes = file == 0 ? SIZE_MAX : worldmap::MaxShapeFileBytes;
-    const std::uint64_t segments = file == 0   ? worldmap::MaxOverlayInk / perSegment - 2
-                                   : file == 2 ? worldmap::MaxOverlayInk / (1000 * 128) - 2
-                                               : UINT64_MAX;
-    std::string text = "\"Zigzag\",\"Z\",1\r\n";
-    for (std::uint64_t i = 0; i <= segments; ++i) {
-        std::string line = (i % 2 ? "179.5," : "-179.5,") + std::to_string(-80.0 + (i % 6400) * 0.025) + "\r\n";
-        if (text.size() + line.size() > maxBytes)
-            break;
-        text += line;
+std::string Number(double v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.4f", v);
+    return s;
+}
+
+std::string Point(double lon, double lat) { return Number(lon) + "," + Number(lat) + "\r\n"; }
+
+struct Made {
+    std::string text;
+    std::vector<std::size_t> ends; // where each point (file 2) or capital (file 3) ends
+};
+
+// The text of a file, up to the shape files' limit.
+Made Text(int file) {
+    Made made;
+    std::string &text = made.text;
+    const auto add = [&text](const std::string &s) {
+        if (text.size() + s.size() > worldmap::MaxShapeFileBytes)
+            return false;
+        text += s;
+        return true;
+    };
+    std::uint64_t seed = 42;
+    const auto next = [&seed](int n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(n));
+    };
+    switch (file) {
+    case 0:
+    case 1: {
+        // A zigzag from one side of the world to the other, row by row.
+        const std::uint64_t segments = file == 0 ? (std::uint64_t{1} << 24) / (BW - 8) - 2 : UINT64_MAX;
+        add("\"Zigzag\",\"Z\",1\r\n");
+        for (std::uint64_t i = 0; i <= segments; ++i)
+            if (!add((i % 2 ? "179.5," : "-179.5,") + std::to_string(-80.0 + (i % 6400) * 0.025) + "\r\n"))
+                break;
+        break;
     }
-    std::ofstream(path, std::ios::binary) << text;
+    case 2: {
+        // One-pixel steps to a neighbour, never back to the pixel before.
+        add("\"Walk\",\"W\",1\r\n");
+        int x = BW / 2, y = BH / 2, px = -1, py = -1;
+        for (;;) {
+            int nx = x, ny = y;
+            while ((nx == x && ny == y) || (nx == px && ny == py) || nx < 0 || ny < 0 || nx >= BW || ny >= BH) {
+                nx = x + next(3) - 1;
+                ny = y + next(3) - 1;
+            }
+            px = x, py = y, x = nx, y = ny;
+            if (!add(Point(-180.0 + (x + 0.5) * 360.0 / BW, 90.0 - (y + 0.5) * 180.0 / BH)))
+                break;
+            made.ends.push_back(text.size());
+        }
+        break;
+    }
+    case 3: {
+        // A grid of dots a few pixels apart over the world.
+        for (int i = 0; i < 671088; ++i) {
+            add("\"C\",1\r\n" + Point(-179.0 + (i % 1432) * 0.25, -80.0 + (i / 1432) * 0.34));
+            made.ends.push_back(text.size());
+        }
+        break;
+    }
+    case 4: {
+        // Rings of various sizes, each closed, with a wobbling radius.
+        for (int s = 0; s < 4000; ++s) {
+            const double lon = -170.0 + next(3400) * 0.1, lat = -70.0 + next(1400) * 0.1;
+            const double r = 0.3 + next(570) * 0.01;
+            add("\"Ring " + std::to_string(s) + "\",\"R\",250\r\n");
+            for (int k = 0; k < 250; ++k) {
+                const double a = 2 * M_PI * (k % 249) / 249, rr = r * (0.9 + next(21) * 0.01);
+                add(Point(lon + rr * std::cos(a), lat + rr * std::sin(a)));
+            }
+        }
+        break;
+    }
+    }
+    return made;
+}
+
+bool IsCapitals(int file) { return file == 3 || file == 6 || file == 8; }
+
+worldmap::ShapeKind WorldKind(int file) {
+    return IsCapitals(file) ? worldmap::ShapeKind::Capitals : worldmap::ShapeKind::Boundaries;
+}
+
+fs::path File(int file);
+
+worldmap::ShapeSet Read(int file, worldmap::ShapeKind kind) {
+    return worldmap::ReadShapeFile(File(file), kind, BW, BH, [] {}).Shapes;
+}
+
+// The first n points of a walk or capitals of a grid.
+worldmap::ShapeSet Prefix(const worldmap::ShapeSet &all, std::size_t n, bool capitals) {
+    worldmap::ShapeSet set;
+    if (capitals) {
+        for (std::size_t i = 0; i < n; ++i)
+            set.addShape(all.name(i), {all.points(i)[0]});
+        return set;
+    }
+    set.addShape(all.name(0));
+    for (std::size_t i = 0; i < n; ++i)
+        set.addPoint(all.points(0)[i]);
+    return set;
+}
+
+worldmap::OverlayPlan WorldPlan(const worldmap::ShapeSet &shapes, bool capitals);
+struct RasterMap;
+worldmap::OverlayPlan RasterPlan(const RasterMap &m, const worldmap::ShapeSet &shapes, bool capitals);
+const RasterMap &RasterAtZoom1();
+
+// Files 5 to 8: the most of file 2 or 3 that the world map (5, 6) or a raster
+// map at zoom 1 (7, 8) still draws.
+std::string AtBound(int file) {
+    const int base = file % 2 == 1 ? 2 : 3;
+    const bool capitals = base == 3, world = file <= 6;
+    const Made made = Text(base);
+    const worldmap::ShapeSet all = Read(base, world ? WorldKind(base) : worldmap::ShapeKind::Degrees);
+    const auto drawn = [&](std::size_t n) {
+        const worldmap::ShapeSet set = Prefix(all, n, capitals);
+        return !(world ? WorldPlan(set, capitals) : RasterPlan(RasterAtZoom1(), set, capitals)).overBudget();
+    };
+    std::size_t lo = 0, hi = made.ends.size();
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (drawn(mid) ? lo : hi) = mid;
+    }
+    return made.text.substr(0, lo == 0 ? 0 : made.ends[lo - 1]);
+}
+
+fs::path File(int file) {
+    static Folder folder;
+    const fs::path path = folder.path / ("overlay" + std::to_string(file) + ".bna");
+    if (!fs::exists(path))
+        std::ofstream(path, std::ios::binary) << (file >= 5 ? AtBound(file) : Text(file).text);
     return path;
 }
 
-worldmap::OverlayPlan Plan(const worldmap::ShapeSet &shapes, int width, int height, int pen, double scale) {
-    worldmap::OverlayPlan plan(width, height, pen);
+// The world map's reckoning and drawing, as its window does.
+worldmap::OverlayPlan WorldPlan(const worldmap::ShapeSet &shapes, bool capitals) {
+    worldmap::OverlayPlan plan(BW, BH, 1, capitals ? CapitalRadius : 0);
+    plan.walk(shapes.allPoints().size());
+    if (capitals) {
+        for (const worldmap::MapPoint &pt : shapes.allPoints()) {
+            plan.dot(pt.X, pt.Y);
+            if (plan.overBudget())
+                break;
+        }
+        return plan;
+    }
     for (std::size_t s = 0; s < shapes.size() && !plan.overBudget(); ++s) {
         const auto pts = shapes.points(s);
         for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
-            plan.line(pts[i].X * scale, pts[i].Y * scale, pts[i - 1].X * scale, pts[i - 1].Y * scale);
+            plan.line(pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y);
     }
     return plan;
 }
 
-void Draw(QImage &image, const worldmap::OverlayPlan &plan, int pen) {
-    if (plan.overBudget())
-        return;
-    QPainter p(&image);
-    p.setPen(QPen(Qt::white, pen == 1 ? 0 : pen));
-    for (const worldmap::PixelLine &l : plan.lines())
-        p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
+QPen WorldPen(bool capitals) { return QPen(capitals ? Qt::black : Qt::white, 0); }
+
+worldmap::OverlayPicture WorldPicture(const worldmap::OverlayPlan &plan, bool capitals) {
+    return worldmap::OverlayPicture(plan, BW, BH, WorldPen(capitals));
 }
 
-worldmap::ShapeSet Read(int file) {
-    return worldmap::ReadShapeFile(Zigzag(file), worldmap::ShapeKind::Boundaries, BW, BH, [] {}).Shapes;
+void WorldPaint(QImage &bitmap, const worldmap::OverlayPicture &picture, bool capitals) {
+    QPainter p(&bitmap);
+    picture.paint(p, WorldPen(capitals).color());
 }
 
 void BM_WorldMapOpen(benchmark::State &state) {
-    const fs::path file = Zigzag(static_cast<int>(state.range(0)));
+    const int file = static_cast<int>(state.range(0));
+    const bool capitals = IsCapitals(file);
+    File(file);
     QImage bitmap(BW, BH, QImage::Format_RGB32);
-    double ink = 0;
+    double ink = 0, drawn = 0, cost = 0;
     for (auto _ : state) {
-        const worldmap::ShapeSet shapes = Read(static_cast<int>(state.range(0)));
-        const worldmap::OverlayPlan plan = Plan(shapes, BW, BH, 1, 1.0);
-        Draw(bitmap, plan, 1);
-        ink = static_cast<double>(plan.ink());
-    }
-    state.counters["ink"] = ink;
-}
-BENCHMARK(BM_WorldMapOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_WorldMapRedraw(benchmark::State &state) {
-    const worldmap::ShapeSet shapes = Read(static_cast<int>(state.range(0)));
-    QImage bitmap(BW, BH, QImage::Format_RGB32);
-    double ink = 0;
-    for (auto _ : state) {
-        const worldmap::OverlayPlan plan = Plan(shapes, BW, BH, 1, 1.0);
-        Draw(bitmap, plan, 1);
-        ink = static_cast<double>(plan.ink());
-    }
-    state.counters["ink"] = ink;
-}
-BENCHMARK(BM_WorldMapRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_RasterOverlayRedraw(benchmark::State &state) {
-    const worldmap::ShapeSet shapes = Read(static_cast<int>(state.range(0)));
-    const int zoom = static_cast<int>(state.range(1));
-    constexpr int PW = 1000, PH = 700;
-    const int pen = zoom / 2 + 1;
-    QImage picture(PW, PH, QImage::Format_RGB32);
-    double ink = 0, drawn = 0;
-    for (auto _ : state) {
-        // The whole map on the picture: at a zoom the same lines are longer
-        // and only what crosses the picture is kept.
-        const worldmap::OverlayPlan plan = Plan(shapes, PW, PH, pen, static_cast<double>(PW) / BW);
-        Draw(picture, plan, pen);
+        const worldmap::ShapeSet shapes = Read(file, WorldKind(file));
+        const worldmap::OverlayPlan plan = WorldPlan(shapes, capitals);
+        WorldPaint(bitmap, WorldPicture(plan, capitals), capitals);
         ink = static_cast<double>(plan.ink());
         drawn = plan.overBudget() ? 0 : 1;
+        cost = static_cast<double>(plan.cost()) / 1e6;
     }
     state.counters["ink"] = ink;
     state.counters["drawn"] = drawn;
+    state.counters["cost_ms"] = cost;
+}
+BENCHMARK(BM_WorldMapOpen)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WorldMapRedraw(benchmark::State &state) {
+    const int file = static_cast<int>(state.range(0));
+    const bool capitals = IsCapitals(file);
+    const worldmap::ShapeSet shapes = Read(file, WorldKind(file));
+    const worldmap::OverlayPlan plan = WorldPlan(shapes, capitals);
+    const worldmap::OverlayPicture picture = WorldPicture(plan, capitals);
+    QImage bitmap(BW, BH, QImage::Format_RGB32);
+    for (auto _ : state)
+        WorldPaint(bitmap, picture, capitals);
+    state.counters["ink"] = static_cast<double>(plan.ink());
+    state.counters["drawn"] = plan.overBudget() ? 0 : 1;
+}
+BENCHMARK(BM_WorldMapRedraw)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The rest of a Set Location's redraw: the bitmap read again from its bytes
+// (a 24-bit BMP of 4320 x 2160), made 32-bit and copied for the drawing.
+void BM_WorldBitmapReload(benchmark::State &state) {
+    QByteArray bytes;
+    {
+        QImage image(BW, BH, QImage::Format_RGB888);
+        image.fill(QColor(20, 90, 160));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+    }
+    for (auto _ : state) {
+        const QImage original = QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+        QImage surface = original.copy();
+        benchmark::DoNotOptimize(surface.bits());
+    }
+}
+BENCHMARK(BM_WorldBitmapReload)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A raster map of the whole world in cells of 0.36 degree, as its window
+// reckons and draws the overlays on a picture of 1000 x 500.
+struct RasterMap {
+    rastermap::Georeference geo{0, 0, 500, 250, 0.36, 0.36};
+    int columns = 1001, rows = 501;
+    double SW = 1000, SH = 500;
+    rastermap::ViewWindow view = rastermap::WholeMapView(geo, columns, rows);
+    rastermap::ZoomState zoom;
+
+    explicit RasterMap(int z) {
+        // Zoomed in step by step at the picture's centre.
+        while (zoom.Zoom < z)
+            rastermap::PointZoom(zoom, true, SW / 2 / zoom.Zoom, SH / 2 / zoom.Zoom, SW, SH, columns, rows);
+    }
+};
+
+const RasterMap &RasterAtZoom1() {
+    static const RasterMap map(1);
+    return map;
+}
+
+worldmap::OverlayPlan RasterPlan(const RasterMap &m, const worldmap::ShapeSet &shapes, bool capitals) {
+    const rastermap::OverlayFrame frame{m.geo, m.columns, m.rows, m.view, m.zoom, m.SW, m.SH};
+    return capitals ? rastermap::CapitalPlan(shapes, frame) : rastermap::BoundaryPlan(shapes, frame);
+}
+
+void RasterDraw(QImage &picture, const RasterMap &m, const worldmap::OverlayPlan &plan, bool capitals) {
+    if (plan.overBudget())
+        return;
+    const worldmap::OverlayPicture overlay(plan, static_cast<int>(m.SW), static_cast<int>(m.SH),
+                                           capitals ? QPen() : QPen(Qt::white, plan.pen()));
+    QPainter p(&picture);
+    overlay.paint(p, capitals ? Qt::red : Qt::white);
+}
+
+void BM_RasterOverlayRedraw(benchmark::State &state) {
+    const int file = static_cast<int>(state.range(0));
+    const bool capitals = IsCapitals(file);
+    const worldmap::ShapeSet shapes = Read(file, worldmap::ShapeKind::Degrees);
+    const RasterMap map(static_cast<int>(state.range(1)));
+    QImage picture(static_cast<int>(map.SW), static_cast<int>(map.SH), QImage::Format_ARGB32_Premultiplied);
+    double ink = 0, drawn = 0, cost = 0;
+    for (auto _ : state) {
+        const worldmap::OverlayPlan plan = RasterPlan(map, shapes, capitals);
+        RasterDraw(picture, map, plan, capitals);
+        ink = static_cast<double>(plan.ink());
+        drawn = plan.overBudget() ? 0 : 1;
+        cost = static_cast<double>(plan.cost()) / 1e6;
+    }
+    state.counters["ink"] = ink;
+    state.counters["drawn"] = drawn;
+    state.counters["cost_ms"] = cost;
 }
 BENCHMARK(BM_RasterOverlayRedraw)
-    ->ArgsProduct({{0, 1, 2}, {1, 255}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 7, 8}, {1, 255}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

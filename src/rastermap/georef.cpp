@@ -53,13 +53,22 @@ void PixelToLonLat(const Georeference &g, std::int16_t col, std::int16_t row, fl
     lat = static_cast<float>(floor3(b + g.CentreLat));
 }
 
+namespace {
+// Whether v rounded half to even lies in 0 .. last, without rounding it: every
+// point of the overlays passes here.
+bool roundsWithin(double v, int last) {
+    if (!(v >= -0.5 && v <= last + 0.5))
+        return false;
+    return v != last + 0.5 || last % 2 == 0;
+}
+} // namespace
+
 bool IsInsideRect(const Georeference &g, int columns, int rows, float lon, float lat) {
     const auto dLon = static_cast<float>(lon - g.CentreLon);
     const auto dLat = static_cast<float>(lat - g.CentreLat);
-    const double c = numfmt::roundHalfEven(dLon / g.CellWidth + g.CentreCol);
-    const double r = numfmt::roundHalfEven(g.CentreRow - dLat / g.CellHeight);
     // A point whose index is not a number at all (a cell size of 0) is outside.
-    return c >= 0 && c <= columns - 1 && r >= 0 && r <= rows - 1;
+    return roundsWithin(dLon / g.CellWidth + g.CentreCol, columns - 1) &&
+           roundsWithin(g.CentreRow - dLat / g.CellHeight, rows - 1);
 }
 
 ImageHeader GetNewHeader(const NewHeaderInput &in, const ImageHeader &map, const Real48Conversions &conv) {

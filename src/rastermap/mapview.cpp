@@ -1,5 +1,6 @@
 #include "rastermap/mapview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,15 +79,24 @@ std::pair<double, double> OverlayOffset(const ZoomState &z, int U1, int U2, doub
     return {safeDiv(SW * z.OriginX, U1 - 1) / z.Zoom, safeDiv(SH * z.OriginY, U2 - 1) / z.Zoom};
 }
 
-std::pair<double, double> OverlayXY(const ViewWindow &view, const ZoomState &z, int U1, int U2, double SW, double SH,
-                                    float lon, float lat) {
-    const auto [x0, y0] = OverlayOffset(z, U1, U2, SW, SH);
+namespace {
+// The place of a point given the zoomed picture's offsets, which a walk over
+// many points works out once.
+std::pair<double, double> overlayXYFrom(const ViewWindow &view, const ZoomState &z, double x0, double y0, double SW,
+                                        double SH, float lon, float lat) {
     // Single precision, as the picture's scale is held.
     const float px = (lon - view.Left) / view.Width * static_cast<float>(SW);
     const float py = std::fabs((lat - view.Top) / view.Height * static_cast<float>(SH));
     const double fx = std::floor(static_cast<float>((px - static_cast<float>(x0)) * static_cast<float>(z.Zoom)));
     const double fy = std::floor(static_cast<float>((py - static_cast<float>(y0)) * static_cast<float>(z.Zoom)));
     return {fx, fy};
+}
+} // namespace
+
+std::pair<double, double> OverlayXY(const ViewWindow &view, const ZoomState &z, int U1, int U2, double SW, double SH,
+                                    float lon, float lat) {
+    const auto [x0, y0] = OverlayOffset(z, U1, U2, SW, SH);
+    return overlayXYFrom(view, z, x0, y0, SW, SH, lon, lat);
 }
 
 bool OverlayPoint(const ViewWindow &view, const ZoomState &z, int U1, int U2, double SW, double SH, float lon,
@@ -103,27 +113,43 @@ std::vector<Segment> BoundarySegments(const ShapeSet &shapes,
                                       const std::function<bool(float, float)> &inside,
                                       const std::function<std::pair<int, int>(float, float)> &place) {
     std::vector<Segment> lines;
-    float ringLon = 0, ringLat = 0;  // (0, 0) = no ring open; kept across shapes
-    for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
-        bool penDown = false;
-        int penX = 0, penY = 0;
-        for (const MapPoint &pt : shapes.points(shape)) {
-            if (ringLon == 0 && ringLat == 0) {
-                ringLon = pt.X;
-                ringLat = pt.Y;
-            } else if (pt.X == ringLon && pt.Y == ringLat) {
-                ringLon = ringLat = 0;
-                penDown = false;
-            }
-            if (!inside(pt.X, pt.Y)) continue;
-            const auto [x, y] = place(pt.X, pt.Y);
-            if (penDown) lines.push_back({x, y, penX, penY});
-            penDown = true;
-            penX = x;
-            penY = y;
-        }
-    }
+    EachBoundarySegment(shapes, inside, place, [&lines](const Segment &l) {
+        lines.push_back(l);
+        return true;
+    });
     return lines;
+}
+
+worldmap::OverlayPlan BoundaryPlan(const ShapeSet &boundaries, const OverlayFrame &f) {
+    worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), OverlaySize(f.Zoom.Zoom));
+    plan.walk(boundaries.allPoints().size());
+    if (plan.overBudget()) return plan;
+    const auto inside = [&f](float lon, float lat) { return IsInsideRect(f.Geo, f.Columns, f.Rows, lon, lat); };
+    // Points right of or below the picture are joined too: only the map's own
+    // extent decides.
+    const auto [x0, y0] = OverlayOffset(f.Zoom, f.Columns - 1, f.Rows - 1, f.SW, f.SH);
+    const auto place = [&](float lon, float lat) {
+        const auto [fx, fy] = overlayXYFrom(f.View, f.Zoom, x0, y0, f.SW, f.SH, lon, lat);
+        return std::make_pair(static_cast<int>(std::clamp(fx, -1e6, 1e6)),
+                              static_cast<int>(std::clamp(fy, -1e6, 1e6)));
+    };
+    EachBoundarySegment(boundaries, inside, place, [&plan](const Segment &l) {
+        plan.line(l.X1, l.Y1, l.X2, l.Y2);
+        return !plan.overBudget();
+    });
+    return plan;
+}
+
+worldmap::OverlayPlan CapitalPlan(const ShapeSet &capitals, const OverlayFrame &f) {
+    worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), 1, OverlaySize(f.Zoom.Zoom));
+    plan.walk(capitals.allPoints().size());
+    for (const MapPoint &pt : capitals.allPoints()) {
+        if (plan.overBudget()) break;
+        if (!IsInsideRect(f.Geo, f.Columns, f.Rows, pt.X, pt.Y)) continue;
+        int x = 0, y = 0;
+        if (OverlayPoint(f.View, f.Zoom, f.Columns - 1, f.Rows - 1, f.SW, f.SH, pt.X, pt.Y, x, y)) plan.dot(x, y);
+    }
+    return plan;
 }
 
 void ViewMapping(const ViewWindow &view, const ZoomState &z, int C, int R, double W, double H, double x,

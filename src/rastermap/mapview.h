@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "rastermap/georef.h"
 #include "rastermap/mapfiles.h"
 #include "rastermap/rasterimage.h"
+#include "worldmap/overlayink.h"
 
 namespace tavisol::rastermap {
 
@@ -80,13 +82,51 @@ struct Segment {
 std::vector<Segment> BoundarySegments(const ShapeSet &shapes,
                                       const std::function<bool(float lon, float lat)> &inside,
                                       const std::function<std::pair<int, int>(float lon, float lat)> &place);
+// The same lines handed to `each` as they are found, until it returns false.
+template <class Inside, class Place, class Each>
+void EachBoundarySegment(const ShapeSet &shapes, const Inside &inside, const Place &place, const Each &each) {
+    float ringLon = 0, ringLat = 0;  // (0, 0) = no ring open; kept across shapes
+    for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+        bool penDown = false;
+        int penX = 0, penY = 0;
+        for (const MapPoint &pt : shapes.points(shape)) {
+            if (ringLon == 0 && ringLat == 0) {
+                ringLon = pt.X;
+                ringLat = pt.Y;
+            } else if (pt.X == ringLon && pt.Y == ringLat) {
+                ringLon = ringLat = 0;
+                penDown = false;
+            }
+            if (!inside(pt.X, pt.Y)) continue;
+            const auto [x, y] = place(pt.X, pt.Y);
+            if (penDown && !each(Segment{x, y, penX, penY})) return;
+            penDown = true;
+            penX = x;
+            penY = y;
+        }
+    }
+}
+
+// Where a raster map's overlays are drawn: the map (its georeference and
+// size), the part shown, the zoom and the picture's size.
+struct OverlayFrame {
+    Georeference Geo;
+    int Columns = 0, Rows = 0;
+    ViewWindow View;
+    ZoomState Zoom;
+    double SW = 0, SH = 0;
+};
+// The boundaries' lines and the capitals' dots on the picture, reckoned with
+// the zoom's pen and radius (OverlaySize); the walk is not made when the
+// file's points alone pass the budget.
+worldmap::OverlayPlan BoundaryPlan(const ShapeSet &boundaries, const OverlayFrame &frame);
+worldmap::OverlayPlan CapitalPlan(const ShapeSet &capitals, const OverlayFrame &frame);
 
 // A picture point (x, y) of a picture W x H back to degrees.
 void ViewMapping(const ViewWindow &view, const ZoomState &z, int C, int R, double W, double H, double x,
                  double y, float &lon, float &lat);
 
 // The extent of the whole map from the corners of its cells.
-struct Georeference;
 ViewWindow WholeMapView(const Georeference &geo, int columns, int rows);
 
 // Status-bar texts of the position under the mouse.

@@ -47,6 +47,7 @@
 #include "shell/savefiledialog.h"
 #include "shell/sharedsettings.h"
 #include "shell/widgetmakers.h"
+#include "worldmap/overlaypicture.h"
 
 namespace tavisol::rastermap {
 
@@ -654,45 +655,21 @@ void RasterMapWindow::drawOverlay(bool shown, const std::function<void(QPainter 
 
 void RasterMapWindow::DrawCapitals() {
     drawOverlay(showCapitals_, [this](QPainter &p, double SW, double SH) {
-        const QColor c = colourOf(colors_[CapitalsClass]);
-        const int radius = OverlaySize(zoom_.Zoom);
-        worldmap::OverlayPlan plan(static_cast<int>(SW), static_cast<int>(SH), 1, radius);
-        for (const MapPoint &pt : capitals_.allPoints()) {
-            if (!IsInsideRect(geo_, map_->Columns, map_->Rows, pt.X, pt.Y)) continue;
-            int x = 0, y = 0;
-            if (OverlayPoint(view_, zoom_, map_->U1(), map_->U2(), SW, SH, pt.X, pt.Y, x, y)) plan.dot(x, y);
-            if (plan.overBudget()) break;
-        }
+        const worldmap::OverlayPlan plan =
+            CapitalPlan(capitals_, {geo_, map_->Columns, map_->Rows, view_, zoom_, SW, SH});
         if (refuseOverdrawn(plan, paths_.Cty, capitalsRefused_)) return;
-        p.setPen(c);
-        p.setBrush(c);
-        for (const worldmap::PixelDot &d : plan.dots())
-            p.drawEllipse(QPoint(static_cast<int>(d.X), static_cast<int>(d.Y)), radius, radius);
+        worldmap::OverlayPicture(plan, static_cast<int>(SW), static_cast<int>(SH), QPen())
+            .paint(p, colourOf(colors_[CapitalsClass]));
     });
 }
 
 void RasterMapWindow::DrawBoundaries() {
     drawOverlay(showBoundaries_, [this](QPainter &p, double SW, double SH) {
-        const int pen = OverlaySize(zoom_.Zoom);
-        const auto inside = [this](float lon, float lat) {
-            return IsInsideRect(geo_, map_->Columns, map_->Rows, lon, lat);
-        };
-        // Points right of or below the picture are joined too: only the map's
-        // own extent decides.
-        const auto place = [&](float lon, float lat) {
-            const auto [fx, fy] = OverlayXY(view_, zoom_, map_->U1(), map_->U2(), SW, SH, lon, lat);
-            return std::make_pair(static_cast<int>(std::clamp(fx, -1e6, 1e6)),
-                                  static_cast<int>(std::clamp(fy, -1e6, 1e6)));
-        };
-        worldmap::OverlayPlan plan(static_cast<int>(SW), static_cast<int>(SH), pen);
-        for (const Segment &l : BoundarySegments(boundaries_, inside, place)) {
-            plan.line(l.X1, l.Y1, l.X2, l.Y2);
-            if (plan.overBudget()) break;
-        }
+        const worldmap::OverlayPlan plan =
+            BoundaryPlan(boundaries_, {geo_, map_->Columns, map_->Rows, view_, zoom_, SW, SH});
         if (refuseOverdrawn(plan, paths_.Bnd, boundariesRefused_)) return;
-        p.setPen(QPen(colourOf(colors_[BoundariesClass]), pen));
-        for (const worldmap::PixelLine &l : plan.lines())
-            p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
+        worldmap::OverlayPicture(plan, static_cast<int>(SW), static_cast<int>(SH), QPen(Qt::white, plan.pen()))
+            .paint(p, colourOf(colors_[BoundariesClass]));
     });
 }
 

@@ -2,9 +2,11 @@
 
 // What an overlay of the maps (boundaries, capitals) costs to draw, reckoned
 // before it is drawn: every line is clipped to the picture it goes on and
-// every dot outside it is dropped, and the pixels the rest would paint are
-// counted. A draw whose count passes MaxOverlayInk is not made, so that no
-// file within the readers' limits holds a window for long at any zoom.
+// every dot outside it is dropped, a line or dot the same as the one before is
+// dropped (it paints nothing new), and the rest is costed by the points walked,
+// the drawing calls and the pixels painted. A draw whose cost passes
+// MaxOverlayCost is not made, so that no file within the readers' limits holds
+// a window for long at any zoom, however many short lines or dots it holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +15,11 @@
 
 namespace tavisol::worldmap {
 
-// About a second of drawing on a slow machine; the world's boundaries at the
-// detail a map of this program shows paint a few hundred thousand.
-inline constexpr std::uint64_t MaxOverlayInk = std::uint64_t{1} << 24;
+// The cost of an overlay in about nanoseconds of this program's walk and
+// drawing on the machine of bench/README.md: at most about a quarter of a
+// second for one overlay. Boundaries of a million points on a world bitmap of
+// 4320 x 2160 cost about two thirds of it.
+inline constexpr std::uint64_t MaxOverlayCost = 250'000'000;
 
 struct PixelLine {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -39,17 +43,38 @@ public:
     // A dot centred on a picture point; kept when any of it shows.
     void dot(double x, double y);
 
+    // So many points walked to reckon the overlay, whether they give a line
+    // or dot or not (told before the walk, which is not made when over budget).
+    void walk(std::size_t points);
+
     const std::vector<PixelLine> &lines() const { return lines_; }
     const std::vector<PixelDot> &dots() const { return dots_; }
+    int pen() const { return pen_; }
+    int radius() const { return radius_; }
     // Pixels the kept lines and dots paint, at most (their lengths by the pen,
     // the dots' squares).
     std::uint64_t ink() const { return ink_; }
-    bool overBudget() const { return ink_ > MaxOverlayInk; }
+    // The walk and the drawing of what is kept, in MaxOverlayCost's units.
+    std::uint64_t cost() const { return cost_; }
+    bool overBudget() const { return cost_ > MaxOverlayCost; }
+
+    // Whether a kept line or dot is drawn into a mask of a byte a pixel, where
+    // Qt draws short lines and small dots two to four times faster than into
+    // 32-bit pixels (and long lines and wide pens far slower).
+    bool fine(const PixelLine &l) const { return pen_ == 1 && pixels(l) <= FineLinePixels; }
+    bool fineDots() const { return radius_ <= FineDotRadius; }
 
 private:
+    static constexpr std::uint64_t FineLinePixels = 17;
+    static constexpr int FineDotRadius = 16;
+
+    void keep(const PixelLine &kept);
+    static std::uint64_t pixels(const PixelLine &l);
+
     double left_, top_, right_, bottom_;
     int pen_, radius_;
     std::uint64_t ink_ = 0;
+    std::uint64_t cost_ = 0;
     std::vector<PixelLine> lines_;
     std::vector<PixelDot> dots_;
 };

@@ -71,6 +71,9 @@ QCursor zoomCursor() {
     return QCursor(pm, 12, 12);
 }
 
+QPen boundaryPen() { return QPen(QColor(255, 255, 255), 0); }
+QPen capitalPen() { return QPen(Qt::black, 0); }
+
 } // namespace
 
 // ---- View ----------------------------------------------------------------------
@@ -463,6 +466,7 @@ void WorldMapWindow::paintMapView() {
 // What the boundaries and capitals paint on the bitmap, culled to it.
 wm::OverlayPlan WorldMapWindow::boundaryPlan() const {
     wm::OverlayPlan plan(surface_.width(), surface_.height());
+    plan.walk(BoundaryShapes.allPoints().size());
     for (std::size_t s = 0; s < BoundaryShapes.size() && !plan.overBudget(); ++s) {
         const std::span<const wm::MapPoint> pts = BoundaryShapes.points(s);
         for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
@@ -473,6 +477,7 @@ wm::OverlayPlan WorldMapWindow::boundaryPlan() const {
 
 wm::OverlayPlan WorldMapWindow::capitalPlan() const {
     wm::OverlayPlan plan(surface_.width(), surface_.height(), 1, CapitalRadius);
+    plan.walk(CapitalShapes.allPoints().size());
     for (const wm::MapPoint &pt : CapitalShapes.allPoints()) {
         plan.dot(pt.X, pt.Y);
         if (plan.overBudget())
@@ -490,6 +495,8 @@ void WorldMapWindow::refuseOverdrawn(wm::ShapeSet &shapes, const wm::OverlayPlan
     ShowMessage(this, MsgIcon::Critical, fromUtf8(wm::TooMuchToDrawText((dataFolder() / fileName).string())));
 }
 
+// The overlays are drawn once for the bitmap's size, when read, and painted
+// from the kept pictures at every draw.
 void WorldMapWindow::LoadBoundaries() {
     wm::ShapeReadResult r = wm::ReadShapeFile(dataFolder() / wm::BoundaryFileName,
                                               wm::ShapeKind::Boundaries, W(), H(),
@@ -497,7 +504,9 @@ void WorldMapWindow::LoadBoundaries() {
     BoundaryShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
-    refuseOverdrawn(BoundaryShapes, boundaryPlan(), wm::BoundaryFileName);
+    const wm::OverlayPlan plan = boundaryPlan();
+    refuseOverdrawn(BoundaryShapes, plan, wm::BoundaryFileName);
+    boundaryPicture_ = wm::OverlayPicture(plan, surface_.width(), surface_.height(), boundaryPen());
 }
 
 void WorldMapWindow::LoadCapitals() {
@@ -506,29 +515,29 @@ void WorldMapWindow::LoadCapitals() {
     CapitalShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
-    refuseOverdrawn(CapitalShapes, capitalPlan(), wm::CapitalFileName);
+    const wm::OverlayPlan plan = capitalPlan();
+    refuseOverdrawn(CapitalShapes, plan, wm::CapitalFileName);
+    capitalPicture_ = wm::OverlayPicture(plan, surface_.width(), surface_.height(), capitalPen());
 }
 
 void WorldMapWindow::DrawBoundaries() {
-    const wm::OverlayPlan plan = boundaryPlan();
-    if (!surface_.isNull() && !plan.overBudget()) {
+    if (!surface_.isNull()) {
+        // A bitmap of another size since the file was read.
+        if (boundaryPicture_.size() != surface_.size())
+            boundaryPicture_ = wm::OverlayPicture(boundaryPlan(), surface_.width(), surface_.height(), boundaryPen());
         QPainter p(&surface_);
-        p.setPen(QPen(QColor(255, 255, 255), 0));
-        for (const wm::PixelLine &l : plan.lines())
-            p.drawLine(QPointF(l.X1, l.Y1), QPointF(l.X2, l.Y2));
+        boundaryPicture_.paint(p, boundaryPen().color());
     }
     MapDirty = true;
     paintMapView();
 }
 
 void WorldMapWindow::DrawCapitals() {
-    const wm::OverlayPlan plan = capitalPlan();
-    if (!surface_.isNull() && !plan.overBudget()) {
+    if (!surface_.isNull()) {
+        if (capitalPicture_.size() != surface_.size())
+            capitalPicture_ = wm::OverlayPicture(capitalPlan(), surface_.width(), surface_.height(), capitalPen());
         QPainter p(&surface_);
-        p.setPen(QPen(Qt::black, 0));
-        p.setBrush(Qt::black);
-        for (const wm::PixelDot &d : plan.dots())
-            p.drawEllipse(QPointF(d.X, d.Y), CapitalRadius, CapitalRadius);
+        capitalPicture_.paint(p, capitalPen().color());
     }
     MapDirty = true;
     paintMapView();

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "worldmap/overlayink.h"
+#include "worldmap/overlaypicture.h"
 #include "worldmap/shapefile.h"
 
 class QGroupBox;
@@ -182,6 +183,8 @@ private:
     QImage surface_;
     QImage original_;
     QImage canvas_;
+    worldmap::OverlayPicture boundaryPicture_;
+    worldmap::OverlayPicture capitalPicture_;
     int hMax_ = 0;
     int vMax_ = 0;
     int tools_[7] = {};

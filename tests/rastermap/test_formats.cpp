@@ -239,6 +239,8 @@ TEST_F(Georef, InsideRectAtTheEdges) {
     EXPECT_TRUE(IsInsideRect(geo, 3, 2, 12.0f, 50.0f));
     EXPECT_FALSE(IsInsideRect(geo, 3, 2, 13.0f, 50.0f));
     EXPECT_FALSE(IsInsideRect(geo, 3, 2, 11.0f, 48.5f));
+    EXPECT_TRUE(IsInsideRect(geo, 3, 2, 12.5f, 50.0f));   // half a cell east rounds to the even column 2
+    EXPECT_FALSE(IsInsideRect(geo, 3, 2, 11.0f, 49.5f));  // half a cell south rounds to the even row 2
     EXPECT_FALSE(IsInsideRect(Georeference{}, 3, 2, 11.0f, 50.0f));  // no cell size
 }
 

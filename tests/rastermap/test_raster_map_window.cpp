@@ -47,6 +47,7 @@
 #include "shell/sharedsettings.h"
 #include "worldmap/overlayink.h"
 #include "support/localechild.h"
+#include "support/overlaytexts.h"
 #include "support/realdialogs.h"
 #include "support/userlocale.h"
 #include "window_fixture.h"
@@ -421,15 +422,20 @@ TEST_F(RasterWindow, CapitalsAndBoundariesAreDrawnWhileSwitchedOn) {
     EXPECT_TRUE(near(9, 51, boundary));
 }
 
-// Overlays drawn at the whole map that would hold the window at a zoom: the
-// zoom's draw leaves that file off, saying so once naming it, and the other
-// file's overlay (a grid of lines or dots over the whole map) is still drawn.
+// Overlays drawn at the whole map that would hold the window at a zoom, by
+// their pixels or by their drawing calls: the zoom's draw leaves that file
+// off, saying so once naming it, and the other file's overlay (a grid of lines
+// or dots over the whole map) is still drawn. Boundaries as they lie are drawn
+// at every zoom, each pixel as each line drawn on its own paints it.
 TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
-    std::string zigzag = "\"Zigzag\",80000\r\n", crowd, lines, dots;
-    for (int i = 0; i < 80000; ++i) {
+    // Long lines to and fro, from a first point that never comes again to
+    // close the ring: fewer pixels than a zoom 1 draw may paint, too many calls.
+    std::string zigzag = "\"Zigzag\",200000\r\n10.2,50.2\r\n", crowd, lines, dots;
+    for (int i = 0; i < 200000; ++i)
         zigzag += i % 2 ? "11.2,51.2\r\n" : "9.2,49.2\r\n";
-        crowd += "\"Town\",1\r\n10.2,50.2\r\n";
-    }
+    // Towns a pixel apart at zoom 12 around where the zoom goes, each place many times.
+    for (int i = 0; i < 300000; ++i)
+        crowd += "\"Town\",1\r\n" + testsupport::ShapePoint(10.1 + i % 80 * 0.0025, 50.3 - i / 80 % 80 * 0.0025);
     // Eighths of a degree, written with a point whatever the locale.
     const auto eighths = [](int n) {
         const std::string thousandths = std::to_string(1000 + n % 8 * 125);
@@ -443,34 +449,72 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
         for (int j = 0; j <= 40; ++j)
             dots += "\"T\",1\r\n" + lon + "," + eighths(360 + 2 * j) + "\r\n";
     }
-    // The boundaries too heavy beside a grid of dots, then the towns beside a grid of lines.
-    for (const bool bnd : {true, false}) {
-        const std::string file = bnd ? "demo.bnd" : "demo.cty";
+    struct Row {
+        const char *file;
+        std::string bnd, cty;
+        int refusedAt;  // the zoom that first leaves the file off; 0: none does
+    };
+    const std::vector<Row> rows = {
+        {"demo.bnd", zigzag, dots, 1},
+        {"demo.cty", lines, crowd, 12},
+        {"demo.bnd", testsupport::RingsText(2000, 150, 6, 22, 46, 54, 0.05, 0.6), "", 0},
+    };
+    for (const Row &row : rows) {
+        const bool refused = row.refusedAt > 0;
+        const bool bnd = std::string_view(row.file) == "demo.bnd";
         WriteMaps();
-        folder.Write("vistreldata/demo.bnd", bnd ? zigzag : lines);
-        folder.Write("vistreldata/demo.cty", bnd ? dots : crowd);
+        folder.Write("vistreldata/demo.bnd", row.bnd);
+        folder.Write("vistreldata/demo.cty", row.cty);
         messages.clear();
         RasterMapWindow form;
         form.resize(800, 600);
+        // After each draw: at the zoom that refuses the file, switching it off
+        // changes nothing and the other overlay is on the picture; boundaries
+        // drawn are those drawn line by line over the map without them.
+        int checked = 0;  // the zoom that refused the file
+        const auto drawn = [&] {
+            if (refused && messages.size() == 1 && !checked) {
+                checked = form.Zoom().Zoom;
+                EXPECT_EQ(checked, row.refusedAt) << row.file;
+                const QImage withBoth = form.mapView->surface().toImage();
+                form.onToolButtonClicked(bnd ? 10 : 11);
+                EXPECT_EQ(form.mapView->surface().toImage(), withBoth) << row.file;
+                form.onToolButtonClicked(bnd ? 11 : 10);
+                EXPECT_NE(form.mapView->surface().toImage(), withBoth) << row.file;
+                form.onToolButtonClicked(10);
+                form.onToolButtonClicked(11);
+            } else if (!refused && (form.Zoom().Zoom == 1 || form.Zoom().Zoom == 12)) {
+                form.onToolButtonClicked(10);
+                QImage each = form.mapView->surface().toImage();
+                const double W = form.mapView->width(), H = form.mapView->height();
+                const worldmap::OverlayPlan plan =
+                    BoundaryPlan(form.RasterBoundaries(), {form.Geo(), 20, 10, form.View(), form.Zoom(), W, H});
+                QPainter p(&each);
+                const ColorEntry &c = form.Colors()[BoundariesClass];
+                p.setPen(QPen(QColor(c.Red, c.Green, c.Blue), plan.pen()));
+                for (const worldmap::PixelLine &l : plan.lines())
+                    p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
+                p.end();
+                form.onToolButtonClicked(10);
+                EXPECT_GT(plan.lines().size(), 1000u) << form.Zoom().Zoom;
+                EXPECT_EQ(form.mapView->surface().toImage(), each) << form.Zoom().Zoom;
+            }
+        };
         form.onActivated();
-        EXPECT_TRUE(messages.empty()) << file;
+        drawn();
         form.onToolButtonClicked(2);
-        for (int click = 0; click < 100 && form.Zoom().Zoom < 12; ++click) {
+        // Up to zoom 12, or two zooms on from the one that refused the file.
+        for (int click = 0; click < 100 && form.Zoom().Zoom < (checked ? checked + 2 : 12); ++click) {
             const auto [fx, fy] = OverlayXY(form.View(), form.Zoom(), 19, 9, form.mapView->width(),
                                             form.mapView->height(), 10.2F, 50.2F);
             form.onMapMouseDown(Qt::LeftButton, fx, fy);
+            drawn();
         }
-        ASSERT_EQ(form.Zoom().Zoom, 12) << file;
-        ASSERT_EQ(messages.size(), 1u) << file;
-        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((vistrel() / file).string()));
-        // Switching the refused overlay off changes nothing; the other one is
-        // on the picture.
-        const QImage drawn = form.mapView->surface().toImage();
-        form.onToolButtonClicked(bnd ? 10 : 11);
-        EXPECT_EQ(form.mapView->surface().toImage(), drawn) << file;
-        form.onToolButtonClicked(bnd ? 11 : 10);
-        EXPECT_NE(form.mapView->surface().toImage(), drawn) << file;
-        EXPECT_EQ(messages.size(), 1u) << file;
+        ASSERT_EQ(form.Zoom().Zoom, checked ? checked + 2 : 12) << row.file;
+        ASSERT_EQ(messages.size(), refused ? 1u : 0u) << row.file;
+        if (refused) {
+            EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((vistrel() / row.file).string()));
+        }
     }
 }
 

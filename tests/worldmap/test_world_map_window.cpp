@@ -21,7 +21,9 @@
 #include "shell/programfolders.h"
 #include "shell/shell_fixture.h"
 #include "support/files.h"
+#include "support/overlaytexts.h"
 #include "worldmap/overlayink.h"
+#include "worldmap/overlaypicture.h"
 #include "worldmap/world_map_window.h"
 #include "worldmap/worldmap.h"
 
@@ -69,12 +71,15 @@ protected:
         ShellTest::TearDown();
     }
 
-    void writeBitmap() {
+    static QImage patternBitmap() {
         QImage image(BW, BH, QImage::Format_RGB32);
         for (int y = 0; y < BH; ++y)
             for (int x = 0; x < BW; ++x)
                 image.setPixel(x, y, patternAt(x, y));
-        ASSERT_TRUE(image.save(QString::fromStdString((data / "woma.bmp").string()), "BMP"));
+        return image;
+    }
+    void writeBitmap() {
+        ASSERT_TRUE(patternBitmap().save(QString::fromStdString((data / "woma.bmp").string()), "BMP"));
     }
     void writeText(const char *name, const std::string &text) {
         std::ofstream(data / name, std::ios::binary) << text;
@@ -248,29 +253,67 @@ TEST_F(WorldMapTest, OverlaysAreDrawnOnTheSurfaceAndShownAtEnlargingLevelsOnly) 
 }
 
 // Overlay files within the readers' limits whose drawing would hold the
-// window: each is refused as it is read, naming it, and the map opens and
-// redraws without it; the other file is drawn.
+// window, by their pixels or by their drawing calls: each is refused as it is
+// read, naming it, and the map opens and redraws without it; the other file is
+// drawn. Boundaries as they lie are drawn, each pixel as each line drawn on
+// its own paints it.
 TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
     // Long segments: a zigzag across the whole map, row by row.
     std::string zigzag = "\"Zigzag\",\"Z\",1\r\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 40000; ++i)
         zigzag += (i % 2 ? "179," : "-179,") + std::to_string(-80 + (i % 160)) + "\r\n";
-    // Capitals, each a dot, packed as close as the text allows.
+    // Capitals, each a dot off the pixels' corners, packed as close as the text allows.
     std::string crowd;
-    for (int i = 0; i < 800000; ++i)
-        crowd += "\"C\"\r\n" + std::to_string(-170 + i % 340) + "," + std::to_string(-80 + (i / 340) % 160) + "\r\n";
-    for (const bool boundaries : {true, false}) {
-        const char *file = boundaries ? "Worad1.bna" : "WorldCap.bna";
+    for (int i = 0; i < 200000; ++i)
+        crowd += "\"C\"\r\n" + std::to_string(-170 + i % 340) + ".1," + std::to_string(-80 + (i / 340) % 160) + "\r\n";
+    // Short lines: to and fro over the map in steps of 4 degrees, 16 pixels.
+    std::string steps = "\"Steps\",\"S\",1\r\n";
+    for (int i = 0, row = 0; i < 800000; row = ++i / 89)
+        steps += std::to_string(row % 2 ? 176 - i % 89 * 4 : -176 + i % 89 * 4) + "," +
+                 std::to_string(80 - row % 41 * 4) + "\r\n";
+    struct Row {
+        const char *file;
+        std::string text;
+        bool refused;
+    };
+    const std::vector<Row> rows = {
+        {"Worad1.bna", zigzag, true},
+        {"WorldCap.bna", crowd, true},
+        {"Worad1.bna", steps, true},
+        {"Worad1.bna", testsupport::RingsText(2000, 250, -170, 170, -70, 70, 1, 15), false},
+    };
+    for (const Row &row : rows) {
+        const bool boundaries = std::string_view(row.file) == "Worad1.bna";
         writeBitmap();
         writeShapes();
-        writeText(file, boundaries ? zigzag : crowd);
+        writeText(row.file, row.text);
         messages.clear();
         WorldMapWindow &m = load();
         m.LoadBoundaries();
         m.LoadCapitals();
-        ASSERT_EQ(messages.size(), 1u) << file;
+        if (!row.refused) {
+            EXPECT_TRUE(texts().empty()) << row.file;
+            ASSERT_EQ(m.BoundaryShapes.size(), 2000u);
+            m.DrawBoundaries();
+            m.DrawCapitals();
+            QImage each = patternBitmap();
+            QPainter p(&each);
+            p.setPen(QPen(QColor(White), 0));
+            for (std::size_t s = 0; s < m.BoundaryShapes.size(); ++s)
+                for (std::size_t i = 1; i < m.BoundaryShapes.points(s).size(); ++i) {
+                    const worldmap::MapPoint a = m.BoundaryShapes.points(s)[i], b = m.BoundaryShapes.points(s)[i - 1];
+                    p.drawLine(QPointF(a.X, a.Y), QPointF(b.X, b.Y));
+                }
+            p.setPen(QPen(QColor(Black), 0));
+            p.setBrush(QColor(Black));
+            p.drawEllipse(QPointF(760, 320), 2, 2);
+            p.end();
+            EXPECT_EQ(m.surface(), each);
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << row.file;
         EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / file).string()));
+        EXPECT_EQ(messages[0].text, worldmap::TooMuchToDrawText((data / row.file).string()));
         EXPECT_EQ(m.BoundaryShapes.empty(), boundaries);
         EXPECT_EQ(m.CapitalShapes.empty(), !boundaries);
         for (const bool again : {false, true}) {
@@ -284,41 +327,59 @@ TEST_F(WorldMapTest, OverlaysTooHeavyToDrawAreRefusedWhenRead) {
             }
             const QImage &s = m.surface();
             // Only the other file's overlay is on the map.
-            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << file;
-            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << file;
-            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << file;
+            EXPECT_EQ(s.pixel(60, 40) == White, !boundaries) << row.file;
+            EXPECT_EQ(s.pixel(760, 320) == Black, boundaries) << row.file;
+            EXPECT_EQ(decode(s.pixel(100, 100)), QPoint(100, 100)) << row.file;
         }
-        EXPECT_EQ(messages.size(), 1u) << file;
+        EXPECT_EQ(messages.size(), 1u) << row.file;
     }
 }
 
-// What the overlay plan keeps draws the pixels the lines drew whole: lines
-// inside, crossing an edge, far outside and with huge ends.
-TEST(OverlayPlan, KeepsThePixelsOfTheLinesItCulls) {
+// What the overlay plan keeps draws the pixels the lines and dots drew whole:
+// lines inside, crossing an edge, far outside, with huge ends, short or the same
+// as the one before; dots on and off the pixels' corners, at the edges, outside.
+// Its kept picture paints exactly the pixels the kept lines and dots paint each
+// drawn on its own, with the pens and radii of both maps.
+TEST(OverlayPlan, KeepsThePixelsOfTheLinesAndDotsItCulls) {
     const int W = 200, H = 100;
     const std::vector<QLineF> lines = {
         {10, 10, 190, 90}, {-50, 50, 250, 50}, {100, -1e6, 100, 1e6}, {-300, -300, -10, -10},
         {5, 95, 5, 95},    {0, 0, 199, 0},    {-1e6, 1e6, 1e6, -1e6}, {150.5, 20.25, 400, 20.25},
+        {20, 60, 21, 61},  {21, 61, 23, 60},  {40, 70, 40, 70},       {40, 70, 40, 70},
+        {41, 70, 40, 70},  {60, 80, 76, 88},  {60.25, 80.5, 61, 80},  {61, 80, 60.25, 80.5},
     };
-    for (const int pen : {1, 3}) {
-        const auto paint = [&](const std::vector<QLineF> &drawn) {
-            QImage image(W, H, QImage::Format_RGB32);
-            image.fill(Qt::black);
-            QPainter p(&image);
-            p.setPen(QPen(Qt::white, pen));
-            for (const QLineF &l : drawn)
-                p.drawLine(l);
-            p.end();
-            return image;
-        };
+    const std::vector<QPointF> dots = {{30, 30},     {30, 30},     {30.4, 31.7}, {-1.5, 50},
+                                       {199.5, 99.5}, {-40, 50},    {120.25, 10}, {0, 0}};
+    const auto paint = [&](const QPen &pen, int radius, const std::vector<QLineF> &drawn,
+                           const std::vector<QPointF> &centres) {
+        QImage image(W, H, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(pen);
+        p.setBrush(Qt::white);
+        for (const QLineF &l : drawn)
+            p.drawLine(l);
+        for (const QPointF &c : centres)
+            p.drawEllipse(c, radius, radius);
+        return image;
+    };
+    const auto pictured = [&](const worldmap::OverlayPlan &plan, const QPen &pen) {
+        QImage image(W, H, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        worldmap::OverlayPicture(plan, W, H, pen).paint(p, Qt::white);
+        return image;
+    };
+    for (const int pen : {0, 1, 3, 7}) {
         worldmap::OverlayPlan plan(W, H, pen);
         for (const QLineF &l : lines)
             plan.line(l.x1(), l.y1(), l.x2(), l.y2());
         std::vector<QLineF> kept;
         for (const worldmap::PixelLine &l : plan.lines())
             kept.emplace_back(l.X1, l.Y1, l.X2, l.Y2);
-        const QImage whole = paint(lines), planned = paint(kept);
-        EXPECT_LT(plan.lines().size(), lines.size()) << pen;  // the line wholly outside is gone
+        const QPen drawing(Qt::white, pen);
+        const QImage whole = paint(drawing, 0, lines, {}), planned = paint(drawing, 0, kept, {});
+        EXPECT_LT(plan.lines().size(), lines.size() - 1) << pen;  // the line outside and the repeat are gone
         int differ = 0, lit = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
@@ -330,6 +391,21 @@ TEST(OverlayPlan, KeepsThePixelsOfTheLinesItCulls) {
         // picture: not a pixel differs, on any edge.
         EXPECT_EQ(differ, 0) << pen;
         EXPECT_LE(plan.ink(), static_cast<std::uint64_t>(lit) * 2) << pen;
+        EXPECT_EQ(pictured(plan, drawing), planned) << pen;
+    }
+    // The world map's capitals, a raster map's at zoom 1 and at a high zoom.
+    for (const auto &[pen, radius] : {std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 20}}) {
+        worldmap::OverlayPlan plan(W, H, 1, radius);
+        for (const QPointF &c : dots)
+            plan.dot(c.x(), c.y());
+        std::vector<QPointF> kept;
+        for (const worldmap::PixelDot &d : plan.dots())
+            kept.emplace_back(d.X, d.Y);
+        const QPen drawing(Qt::white, pen);
+        const QImage whole = paint(drawing, radius, {}, dots);
+        EXPECT_EQ(kept.size(), dots.size() - 2) << radius;  // the dot outside and the repeat are gone
+        EXPECT_EQ(paint(drawing, radius, {}, kept), whole) << radius;
+        EXPECT_EQ(pictured(plan, drawing), whole) << radius;
     }
 }
 
