@@ -113,8 +113,15 @@ const std::vector<Row> &Rows() {
 
 // ---- Making every output in one locale ------------------------------------------------
 
+// Names typed or pasted in decomposed form under de_DE, composed elsewhere:
+// the outputs hold them alike, also where a name is cut to its column.
+std::string Accented(const std::string &composed, const std::string &decomposed) {
+    return testsupport::LocaleChild().rfind("de_DE", 0) == 0 ? decomposed : composed;
+}
+
 // Stations around Rome whose values give negative numbers, numbers of four
-// digits and growing seasons that begin and end within months.
+// digits and growing seasons that begin and end within months; their names
+// longer than the reports' columns.
 std::string StationsOf(int variable) {
     static const double rain[12] = {300, 600, 700, 200, 400, 800, 1800, 1800, 900, 300, 300, 300};
     std::vector<testsupport::Station> stations;
@@ -133,10 +140,10 @@ std::string StationsOf(int variable) {
                 v = 0.31 + 0.02 * m + 0.01 * k;
             s.values[static_cast<std::size_t>(m)] = v;
         }
-        s.name = "S" + std::to_string(k);
+        s.name = Accented("Caf\u00e9 \u00c5re Tivoli ", "Cafe\u0301 A\u030Are Tivoli ") + std::to_string(k);
         stations.push_back(s);
     }
-    return testsupport::StationFile(stations);
+    return "\xEF\xBB\xBF" + testsupport::StationFile(stations);
 }
 
 enum class Place { ViewData, Workbench, ListRun, RasterExport };
@@ -226,8 +233,8 @@ public:
                                           batch::GridEntry(12.75F, 41.85F, -20, user),
                                           {"Rome \"centre, west\"", numfmt::general(12.5F, user),
                                            numfmt::general(41.9F, user), "21"},
-                                          // Typed in decomposed form: written as it shows, nothing said.
-                                          {"Cafe\u0301 Tivoli", numfmt::general(12.8F, user),
+                                          // Written as it shows, nothing said.
+                                          {Accented("Caf\u00e9 Tivoli", "Cafe\u0301 Tivoli"), numfmt::general(12.8F, user),
                                            numfmt::general(41.96F, user), "230"}};
         batch::BatchChoices choices;
         choices.Variables = {true, false, false, true, false, false, false, true};
