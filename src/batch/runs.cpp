@@ -49,6 +49,15 @@ bool ReplacingAsked(const RunHost &host, const std::vector<std::filesystem::path
     return existing.empty() || Say(host, ReplaceQuestion(existing));
 }
 
+// Two files of a run that land on one file (through a link, or names the
+// same letter case aside) would each take the other's lines: refused before
+// any file is written.
+void CheckFilesApart(const std::vector<std::filesystem::path> &files) {
+    if (const std::optional<numfmt::FileSetFailure> same = numfmt::SameTarget(files))
+        throw std::runtime_error("No file was written: " + files[same->file].string() + ": " +
+                                 same->failure.reason());
+}
+
 BatchChoices ChoicesOf(const RunHost &host) { return host.Choices ? host.Choices() : BatchChoices{}; }
 
 void Flushed(TextFileWriter &w) {
@@ -911,6 +920,10 @@ RunEnd RunOwnFormat(engine::EngineState &state, const LocationList &locations, c
                     const DateTime &now, RunHost &host) {
     return FramedRun(locations, host, [&](const RunFrame &f, RunEnd &end) {
         const BatchChoices &start = f.start;
+        // Also the variables' files that the run adds to.
+        BatchChoices everyFile = start;
+        everyFile.NewFiles = true;
+        CheckFilesApart(OwnRunFiles(folder, now, everyFile));
         if (!ReplacingAsked(host, OwnRunFiles(folder, now, start))) {
             end = RunEnd::Declined;
             return;
@@ -1189,6 +1202,8 @@ RunEnd RunOtherFormat(engine::EngineState &state, int format, const LocationList
             CheckFurrowinNames(locations);
             CheckFurrowinCatalogue(locations, outputFile);
         }
+        if (perVariable)
+            CheckFilesApart({outputFile, InformationFile(infoFolder, BatchRunPrefix(now))});
         if (!ReplacingAsked(host, OtherRunFiles(format, locations, outputFile, infoFolder, now))) {
             end = RunEnd::Declined;
             return;

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "numfmt/textfile.h"
+
 namespace tavisol::numfmt {
 
 Locale Locale::english() { return Locale{}; }
@@ -355,14 +357,14 @@ std::string printNumber(double v, const Locale& loc) { return printForm(v, 15, l
 
 // ---------------------------------------------------------------------------
 
-std::size_t charCount(std::string_view utf8) {
+namespace {
+std::size_t codePoints(std::string_view utf8) {
     std::size_t n = 0;
     for (unsigned char c : utf8)
         if ((c & 0xC0) != 0x80) ++n;
     return n;
 }
 
-namespace {
 // Byte offset of the start of character `index` (or the end).
 std::size_t offsetOfChar(std::string_view utf8, std::size_t index) {
     std::size_t n = 0;
@@ -389,29 +391,39 @@ std::vector<std::string_view> splitChars(std::string_view utf8) {
 }
 } // namespace
 
+std::size_t charCount(std::string_view utf8) { return codePoints(composedUtf8(utf8)); }
+
+std::string firstChars(std::string_view text, std::size_t n) {
+    const std::string composed = composedUtf8(text);
+    return composed.substr(0, offsetOfChar(composed, n));
+}
+
 std::string rightAlign(std::string_view text, int width) {
-    const std::size_t n = charCount(text);
+    const std::string composed = composedUtf8(text);
+    const std::size_t n = codePoints(composed);
     std::string out;
     if (width > 0 && n < static_cast<std::size_t>(width)) out.assign(static_cast<std::size_t>(width) - n, ' ');
-    out += text;
+    out += composed;
     return out;
 }
 
 std::string rightAlignCut(std::string_view text, int width) {
     if (width <= 0) return {};
-    const std::size_t n = charCount(text);
-    if (n <= static_cast<std::size_t>(width)) return rightAlign(text, width);
-    return std::string(text.substr(offsetOfChar(text, n - static_cast<std::size_t>(width))));
+    const std::string composed = composedUtf8(text);
+    const std::size_t n = codePoints(composed);
+    if (n <= static_cast<std::size_t>(width)) return rightAlign(composed, width);
+    return composed.substr(offsetOfChar(composed, n - static_cast<std::size_t>(width)));
 }
 
 std::string padRight(std::string_view text, int width) {
-    std::string out(text);
-    const std::size_t n = charCount(text);
+    std::string out = composedUtf8(text);
+    const std::size_t n = codePoints(out);
     if (width > 0 && n < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - n, ' ');
     return out;
 }
 
-std::string formatText(std::string_view text, std::string_view mask) {
+std::string formatText(std::string_view given, std::string_view mask) {
+    const std::string text = composedUtf8(given);
     bool leftToRight = false;
     if (!mask.empty() && mask.front() == '!') {
         leftToRight = true;

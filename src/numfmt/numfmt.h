@@ -132,8 +132,12 @@ std::string printNumber(T v, const Locale& loc) {
 
 // ---------------------------------------------------------------------------
 // Text alignment. Widths count characters (code points), not bytes, so "°"
-// is one column as it is one byte in the files.
+// is one column as it is one byte in the files; the text is measured, cut and
+// returned in its composed form (composedUtf8), as the files hold it, so "e"
+// followed by a combining accent is one column.
 std::size_t charCount(std::string_view utf8);
+// The first n characters; a shorter text whole.
+std::string firstChars(std::string_view text, std::size_t n);
 // Right-aligned in `width` by blanks on the left; a longer text stays whole.
 std::string rightAlign(std::string_view text, int width);
 // Right-aligned in exactly `width`: a longer text keeps its rightmost chars.

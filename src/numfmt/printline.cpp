@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "numfmt/textfile.h"
+
 namespace tavisol::numfmt {
 
 PrintLine::PrintLine(Locale locale) : locale_(std::move(locale)), lines_(1) {}
@@ -10,8 +12,10 @@ PrintLine& PrintLine::text(std::string_view utf8) {
     if (utf8.empty()) return *this;
     auto& line = lines_.back();
     if (line.empty()) line.push_back(Segment{column_, {}});
-    line.back().text += utf8;
-    column_ += static_cast<int>(charCount(utf8));
+    // Composed, as the files hold it and its columns are counted.
+    const std::string composed = composedUtf8(utf8);
+    line.back().text += composed;
+    column_ += static_cast<int>(charCount(composed));
     return *this;
 }
 

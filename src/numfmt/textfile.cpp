@@ -317,7 +317,8 @@ void TextFileWriter::noteChanged(std::string_view utf8, std::span<const NameInTe
     // holds others than the user's (quotes turned into apostrophes); a name
     // cut to its first characters is only shortened.
     const auto standsOtherwise = [&](const NameInText& n) {
-        return changes(n.Written) > 0 || (!n.Known.empty() && !n.Known.starts_with(n.Written));
+        return changes(n.Written) > 0 ||
+               (!n.Known.empty() && !composedUtf8(n.Known).starts_with(composedUtf8(n.Written)));
     };
     for (const NameInText* n : longestFirst) {
         if (!standsOtherwise(*n)) continue;

@@ -16,19 +16,6 @@ namespace {
 // Characters of a station's name and country in its row.
 constexpr std::size_t StationTextChars = 13;
 
-// The first n characters of a UTF-8 text.
-std::string FirstChars(const std::string &s, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n)
-                return s.substr(0, i);
-            ++count;
-        }
-    }
-    return s;
-}
-
 Single Accumulate(Single sum, Single v) { return static_cast<Single>(static_cast<double>(sum) + v); }
 
 Single Clamp(Single v, Integer variable) { return engine::ClampValue(v, variable); }
@@ -245,7 +232,7 @@ std::vector<std::string> StationRows(const ReportInput &in, const numfmt::Locale
                                           ? R(10, N2(r.Direction, loc)) + R(10, r.Compass)
                                           : std::string(20, ' ');
         rows.push_back(R(10, numfmt::general(i, loc)) + common(r) + direction +
-                       R(15, FirstChars(r.Name, StationTextChars)) + R(15, FirstChars(r.Country, StationTextChars)));
+                       R(15, numfmt::firstChars(r.Name, StationTextChars)) + R(15, numfmt::firstChars(r.Country, StationTextChars)));
     }
     const auto &mean = in.Neighbours[engine::SummaryRecord];
     rows.push_back(R(10, "Mean") + common(mean) + R(10, N2(mean.Direction, loc)) + R(10, mean.Compass));
@@ -257,7 +244,7 @@ std::vector<numfmt::NameInText> StationNames(const ReportInput &in) {
     for (int i = 1; i <= RowCount(in); ++i) {
         const auto &r = in.Neighbours[static_cast<std::size_t>(i)];
         for (const std::string *text : {&r.Name, &r.Country})
-            names.push_back({FirstChars(*text, StationTextChars), *text});
+            names.push_back({numfmt::firstChars(*text, StationTextChars), *text});
     }
     return names;
 }

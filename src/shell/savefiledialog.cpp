@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialoggate/modaldialog.h"
+#include "numfmt/bytefile.h"
 #include "shell/messages.h"
 
 namespace tavisol {
@@ -31,10 +33,17 @@ QString FilterExtension(const QString &filter) {
     return extension;
 }
 
-QString WithFilterExtension(const QString &name, const QString &filter) {
-    if (name.isEmpty() || name.endsWith(QLatin1Char('/')))
-        return name;
-    if (QFileInfo(name).fileName().contains(QLatin1Char('.')))
+QString WithFilterExtension(const QString &given, const QString &filter) {
+    const QString last = given.section(QLatin1Char('/'), -1);
+    if (last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral(".."))
+        return given;
+    // Dots and blanks at the end are no part of a file name (the systems the
+    // files are read on drop them): "run." and "run.Dat " are run.Dat.
+    QString name = given;
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    const QString file = name.section(QLatin1Char('/'), -1);
+    if (file.isEmpty() || file.contains(QLatin1Char('.')))
         return name;
     return name + FilterExtension(filter);
 }
@@ -46,19 +55,38 @@ bool ExistsOrLinks(const QString &name) {
     return file.exists() || file.isSymLink();
 }
 
-// The name as typed in the dialog's name box, before the dialog cleans it
-// ("nofolder/." would come back as "nofolder", "out.Dat/" as the file
-// out.Dat it selects), read as the dialog reads it: of names in quotes the
-// first, "~" the home folder. Empty when the box is.
+// The names of a typed text, read as the dialog reads quotes: each part in
+// quotes, and each other part that is not blank (which the dialog would drop).
+QStringList TypedNames(const QString &text) {
+    if (!text.contains(QLatin1Char('"')))
+        return {text};
+    QStringList names;
+    const QStringList parts = text.split(QLatin1Char('"'));
+    for (qsizetype k = 0; k < parts.size(); ++k)
+        if (k % 2 == 1 ? !parts[k].isEmpty() : !parts[k].trimmed().isEmpty())
+            names << parts[k];
+    return names;
+}
+
+// The name typed, as typed (before the dialog cleans it: "nofolder/." would
+// come back as "nofolder", "out.Dat/" as the file out.Dat it selects), read
+// as the dialog reads it: a name in quotes is that name, "~" the home folder
+// (unless `folder` holds one). A text of several names stays as typed; none
+// gives an empty name.
+QString TypedName(const QString &text, const QString &folder) {
+    const QStringList names = TypedNames(text);
+    if (names.size() != 1)
+        return names.isEmpty() ? QString() : text;
+    QString name = names.front();
+    if ((name == QStringLiteral("~") || name.startsWith(QStringLiteral("~/"))) &&
+        !QFileInfo::exists(QDir(folder).filePath(name)))
+        name = QDir::homePath() + name.mid(1);
+    return name;
+}
+
 QString TypedInDialog(const QFileDialog &dialog) {
     const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    QString text = box ? box->text() : QString();
-    if (text.contains(QLatin1Char('"')))
-        text = text.section(QLatin1Char('"'), 1, 1);
-    if ((text == QStringLiteral("~") || text.startsWith(QStringLiteral("~/"))) &&
-        !QFileInfo::exists(dialog.directory().filePath(text)))
-        text = QDir::homePath() + text.mid(1);
-    return text;
+    return TypedName(box ? box->text() : QString(), dialog.directory().absolutePath());
 }
 
 // A name whose last part names a folder: a separator at its end, "." or "..".
@@ -69,13 +97,14 @@ bool NamesAFolder(const QString &name) {
 
 // The dialog would clean a typed name that names a folder before anything
 // else sees it ("nofolder/.." going up to this folder), or even take it for
-// the file it ends in ("out.Dat/"): such a name is handed on as typed.
+// the file it ends in ("out.Dat/"), and of several names take the first:
+// such a text is handed on as typed.
 class SaveDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     void accept() override {
         const QString typed = TypedInDialog(*this);
-        if (!typed.isEmpty() && NamesAFolder(typed))
+        if (!typed.isEmpty() && (NamesAFolder(typed) || typed.contains(QLatin1Char('"'))))
             QDialog::accept();
         else
             QFileDialog::accept();
@@ -110,7 +139,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         QString entered;
         QString chosenFilter = filter;
         if (typed) {
-            entered = typed(parent, in, filter);
+            entered = TypedName(typed(parent, in, filter), in);
         } else {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return {};
@@ -123,6 +152,13 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         if (entered.isEmpty())
             return {};
         const QString typedName = QDir(in).absoluteFilePath(entered);
+        // One save writes one file of that name: a name is never dropped.
+        if (entered.contains(QLatin1Char('"'))) {
+            ShowMessage(parent, MsgIcon::Information,
+                        QDir::toNativeSeparators(typedName) +
+                            QStringLiteral(" names more than one file.\rChoose another name."));
+            continue;
+        }
         if (NamesAFolder(entered)) {
             // A folder part names a folder, never a file beside it; where it
             // leads the system says ("nofolder/.." leads nowhere without a
@@ -141,8 +177,18 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
             }
             continue;
         }
-        const QString name = QDir::cleanPath(
-            WithFilterExtension(typedName, extension.isEmpty() ? chosenFilter : QLatin1Char('*') + extension));
+        const QString completed =
+            WithFilterExtension(typedName, extension.isEmpty() ? chosenFilter : QLatin1Char('*') + extension);
+        // A name that is only an extension would be hidden where it is saved.
+        const QString fileName = completed.section(QLatin1Char('/'), -1);
+        if (fileName.isEmpty() ||
+            (fileName.startsWith(QLatin1Char('.')) && fileName.indexOf(QLatin1Char('.'), 1) < 0)) {
+            ShowMessage(parent, MsgIcon::Information,
+                        QDir::toNativeSeparators(typedName) +
+                            QStringLiteral(" has no name before its extension.\rChoose another name."));
+            continue;
+        }
+        const QString name = QDir::cleanPath(completed);
         const QFileInfo file(name);
         if (file.isDir()) {
             ShowMessage(parent, MsgIcon::Information,
@@ -155,6 +201,13 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         // the typed name does: no file could replace it.
         const auto folderBeside = std::find_if(plan.Besides.begin(), plan.Besides.end(),
                                                [](const QString &written) { return QFileInfo(written).isDir(); });
+        // So does a file beside that is the named one (a link to it, or its
+        // name in another letter case): one would take the other's place.
+        std::optional<numfmt::FileSetFailure> same;
+        QString sameBeside;
+        for (const QString &written : plan.Besides)
+            if (!same && (same = numfmt::SameTarget({name.toStdString(), written.toStdString()})))
+                sameBeside = written;
         std::vector<std::filesystem::path> existing;
         if (!plan.Refusal.isEmpty()) {
             ShowMessage(parent, MsgIcon::Information, plan.Refusal);
@@ -162,6 +215,11 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
             ShowMessage(parent, MsgIcon::Information,
                         QDir::toNativeSeparators(QDir::cleanPath(*folderBeside)) +
                             QStringLiteral(" is a folder.\rChoose another name."));
+        } else if (same) {
+            ShowMessage(parent, MsgIcon::Information,
+                        QDir::toNativeSeparators(QDir::cleanPath(sameBeside)) + QStringLiteral(": ") +
+                            QString::fromStdString(same->failure.reason()) +
+                            QStringLiteral(".\rChoose another name."));
         } else {
             for (const QString &written : QStringList{name} + plan.Besides) {
                 const std::filesystem::path shown = QDir::cleanPath(written).toStdString();

@@ -19,7 +19,8 @@ namespace tavisol {
 QString FilterExtension(const QString &filter);
 
 // `name` with the filter's extension added when its file name has none (no
-// "." after the last folder separator); anything else unchanged.
+// "." after the last folder separator), once the dots and blanks at its end
+// are dropped ("run." and "run " are run.Dat); a name of a folder unchanged.
 QString WithFilterExtension(const QString &name, const QString &filter);
 
 // What a save under a complete name writes besides that file, and why it
@@ -39,7 +40,9 @@ using TypedSaveName = std::function<QString(QWidget *parent, const QString &fold
 // name of the file the save writes. The name is taken in the dialog's folder,
 // whatever the working folder holds, as typed (before the dialog cleans it).
 // A name whose last part names a folder (a separator at its end, "." or
-// "..") names that folder: the dialog goes into it, or says there is none. Every
+// "..") names that folder: the dialog goes into it, or says there is none.
+// Several names (in quotes), a name that is only an extension, and a file
+// beside that is the named one are refused. Every
 // existing file the save would write (the name and `besides` of it) is named
 // in one question; No, a folder of the name or a refusal: the dialog again.
 // Every opening passes the modal-dialog gate. Empty when the user cancelled.

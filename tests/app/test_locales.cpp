@@ -113,8 +113,15 @@ const std::vector<Row> &Rows() {
 
 // ---- Making every output in one locale ------------------------------------------------
 
+// Names typed or pasted in decomposed form under de_DE, composed elsewhere:
+// the outputs hold them alike, also where a name is cut to its column.
+std::string Accented(const std::string &composed, const std::string &decomposed) {
+    return testsupport::LocaleChild().rfind("de_DE", 0) == 0 ? decomposed : composed;
+}
+
 // Stations around Rome whose values give negative numbers, numbers of four
-// digits and growing seasons that begin and end within months.
+// digits and growing seasons that begin and end within months; their names
+// longer than the reports' columns.
 std::string StationsOf(int variable) {
     static const double rain[12] = {300, 600, 700, 200, 400, 800, 1800, 1800, 900, 300, 300, 300};
     std::vector<testsupport::Station> stations;
@@ -133,10 +140,10 @@ std::string StationsOf(int variable) {
                 v = 0.31 + 0.02 * m + 0.01 * k;
             s.values[static_cast<std::size_t>(m)] = v;
         }
-        s.name = "S" + std::to_string(k);
+        s.name = Accented("Caf\u00e9 \u00c5re Tivoli ", "Cafe\u0301 A\u030Are Tivoli ") + std::to_string(k);
         stations.push_back(s);
     }
-    return testsupport::StationFile(stations);
+    return "\xEF\xBB\xBF" + testsupport::StationFile(stations);
 }
 
 enum class Place { ViewData, Workbench, ListRun, RasterExport };
@@ -226,8 +233,8 @@ public:
                                           batch::GridEntry(12.75F, 41.85F, -20, user),
                                           {"Rome \"centre, west\"", numfmt::general(12.5F, user),
                                            numfmt::general(41.9F, user), "21"},
-                                          // Typed in decomposed form: written as it shows, nothing said.
-                                          {"Cafe\u0301 Tivoli", numfmt::general(12.8F, user),
+                                          // Written as it shows, nothing said.
+                                          {Accented("Caf\u00e9 Tivoli", "Cafe\u0301 Tivoli"), numfmt::general(12.8F, user),
                                            numfmt::general(41.96F, user), "230"}};
         batch::BatchChoices choices;
         choices.Variables = {true, false, false, true, false, false, false, true};
@@ -664,9 +671,12 @@ const std::vector<SaveRow> &SaveRows() {
 
 // What the folder holds before the save, made from the files the save
 // writes there: `own` of the typed name ("out", or one that names a folder:
-// "out/", "out/.", "out/.." or `own` followed by "/"), `beside` the others.
+// "out/", "out/.", "out/.." or `own` followed by "/"; "out." and `own`
+// followed by a blank name `own`, its extension alone none), `beside` the
+// others; OneFile: all of them names of the first.
 enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, LinksToFiles, CaseTwins, NameWithSeparator,
-                   NameWithDot, NameWithDots, OwnWithSeparator, FolderBeside, ReadOnly };
+                   NameWithDot, NameWithDots, OwnWithSeparator, FolderBeside, ReadOnly, EndingInDot,
+                   OwnEndingInBlank, OnlyExtension, OneFile };
 
 // The name typed, and the folder it names (none: a file).
 std::pair<std::string, std::string> TypedFor(Meets m, const std::string &own) {
@@ -675,6 +685,9 @@ std::pair<std::string, std::string> TypedFor(Meets m, const std::string &own) {
     case Meets::NameWithDot: return {"out/.", "out"};
     case Meets::NameWithDots: return {"out/..", "out"};
     case Meets::OwnWithSeparator: return {own + "/", own};
+    case Meets::EndingInDot: return {"out.", ""};
+    case Meets::OwnEndingInBlank: return {own + " ", ""};
+    case Meets::OnlyExtension: return {own.substr(std::min(own.find('.'), own.size())), ""};
     default: return {"out", ""};
     }
 }
@@ -683,8 +696,10 @@ void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<
     std::vector<std::string> names = beside;
     if (!own.empty() && m != Meets::Beside)
         names.push_back(own);
-    if (m == Meets::Own)
+    if (m == Meets::Own || m == Meets::EndingInDot || m == Meets::OwnEndingInBlank || m == Meets::OnlyExtension)
         names = own.empty() ? std::vector<std::string>{} : std::vector<std::string>{own};
+    if (m == Meets::OneFile && !own.empty())
+        std::rotate(names.rbegin(), names.rbegin() + 1, names.rend());  // `own` first
     for (const std::string &n : names) {
         if (m == Meets::FolderOfTheName || m == Meets::FolderBeside) {
             if ((n == own) == (m == Meets::FolderOfTheName))
@@ -692,6 +707,8 @@ void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<
         } else if (m == Meets::ReadOnly) {
             testsupport::Put(f / n, "earlier " + n);
             fs::permissions(f / n, fs::perms::owner_read);
+        } else if (m == Meets::OneFile && n != names.front()) {
+            fs::create_symlink(f / names.front(), f / n);
         } else if (m == Meets::LinksToNothing) {
             fs::create_symlink(f / ("gone " + n), f / n);
         } else if (m == Meets::LinksToFiles) {
@@ -732,8 +749,10 @@ class EverySave : public ::testing::TestWithParam<SaveRow> {};
 // of them and no other, a link with the file it leads to; No leaves every
 // file byte for byte, Yes replaces exactly those named. A folder of the name
 // or a name typed with a folder part at its end writes nothing and says there
-// is no such folder; letter-case twins stay as they are. Each format the menu
-// offers has its row in every place.
+// is no such folder; letter-case twins stay as they are. A name ending in a
+// dot or blank names the file with its extension; a name that is only an
+// extension, and files of one save that are one file, are refused before
+// anything is asked. Each format the menu offers has its row in every place.
 TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     const SaveRow row = GetParam();
     const testsupport::TempFolder work("saves");
@@ -765,11 +784,14 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     int n = 0;
     for (const Meets m : {Meets::Own, Meets::Beside, Meets::Every, Meets::FolderOfTheName, Meets::LinksToNothing,
                           Meets::LinksToFiles, Meets::CaseTwins, Meets::NameWithSeparator, Meets::NameWithDot,
-                          Meets::NameWithDots, Meets::OwnWithSeparator, Meets::FolderBeside, Meets::ReadOnly}) {
+                          Meets::NameWithDots, Meets::OwnWithSeparator, Meets::FolderBeside, Meets::ReadOnly,
+                          Meets::EndingInDot, Meets::OwnEndingInBlank, Meets::OnlyExtension, Meets::OneFile}) {
         const auto [typedName, folderNamed] = TypedFor(m, own);
-        const bool asks =
-            folderNamed.empty() && m != Meets::FolderOfTheName && m != Meets::CaseTwins && m != Meets::FolderBeside;
-        if (folderRun && !asks)
+        // Files that are one file: refused before anything is asked.
+        const bool oneFile = m == Meets::OneFile && written.size() > 1;
+        const bool asks = folderNamed.empty() && m != Meets::FolderOfTheName && m != Meets::CaseTwins &&
+                          m != Meets::FolderBeside && m != Meets::OnlyExtension && !oneFile;
+        if (folderRun && !asks && !oneFile)
             continue;
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(static_cast<int>(m) * 2 + yes);
@@ -802,6 +824,17 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
                 if (!folderNamed.empty()) {
                     EXPECT_EQ(program.Messages(), std::vector<std::string>{(f / folderNamed).string() +
                                                                            " is not a folder.\nChoose another name."});
+                }
+                if (m == Meets::OnlyExtension) {
+                    EXPECT_EQ(program.Messages(), std::vector<std::string>{(f / typedName).string() +
+                                                                           " has no name before its extension.\n"
+                                                                           "Choose another name."});
+                }
+                if (oneFile) {
+                    ASSERT_EQ(program.Messages().size(), 1u);
+                    const std::string first = folderRun ? beside.front() : own;
+                    EXPECT_NE(program.Messages()[0].find(": it is the same file as " + first), std::string::npos)
+                        << program.Messages()[0];
                 }
                 break;
             }

@@ -472,16 +472,21 @@ TEST_F(OutputDialogs, FurrowinRefusesACatalogueNamedLikeTheLocationsFiles) {
     TellOutputFormat(7);
     const fs::path cli = folder.path() / "East of Rome.CLI";
     fixture::Put(cli, "earlier\r\n");
-    for (const auto &[typed, reason] :
-         {std::pair{"East of Rome.CLI", "two files of the same save would be written to it"},
-          {"east of rome.cli", "it is the same file as East of Rome.CLI, which is saved with it"},
-          {"EAST OF ROME.pen", "it is the same file as East of Rome.PEN, which is saved with it"}}) {
+    // Refused in the dialog, which comes again: Cancel.
+    for (const auto &[typed, file, reason] :
+         {std::tuple{"East of Rome.CLI", "East of Rome.CLI", "two files of the same save would be written to it"},
+          {"east of rome.cli", "East of Rome.CLI", "it is the same file as east of rome.cli, which is saved with it"},
+          {"EAST OF ROME.pen", "East of Rome.PEN",
+           "it is the same file as EAST OF ROME.pen, which is saved with it"}}) {
         messages.clear();
         const fs::path catalogue = folder.path() / typed;
-        nextFile = QString::fromStdString(catalogue.string());
+        int opened = 0;
+        SetSaveFileDialog([&](QWidget *, const QString &, const QString &) {
+            return opened++ == 0 ? QString::fromStdString(catalogue.string()) : QString();
+        });
         ResultsOutput().onSaveClicked();
-        EXPECT_EQ(Texts(), std::vector<QString>{QString::fromStdString("Cannot save file '" + catalogue.string() +
-                                                                       "': " + reason)});
+        EXPECT_EQ(Texts(), std::vector<QString>{QString::fromStdString((folder.path() / file).string() + ": " +
+                                                                       reason + ".\nChoose another name.")});
         EXPECT_EQ(Slurp(cli), "earlier\r\n") << typed;
         EXPECT_FALSE(fs::exists(folder.path() / "East of Rome.PEN")) << typed;
         EXPECT_TRUE(catalogue == cli || !fs::exists(catalogue)) << typed;

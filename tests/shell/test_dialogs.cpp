@@ -1089,7 +1089,14 @@ TEST(SaveFileDialog, EveryOpeningPassesTheGateAndOnlyTheProgramAsks) {
                            Row{"run.Dat/", QMessageBox::Ok, 2, false, "run.Dat is not a folder."},
                            Row{"run.Dat/.", QMessageBox::Ok, 2, false, "run.Dat is not a folder."},
                            Row{"nofolder/.", QMessageBox::Ok, 2, false, "nofolder is not a folder."},
-                           Row{"nofolder/..", QMessageBox::Ok, 2, false, "nofolder is not a folder."}}) {
+                           Row{"nofolder/..", QMessageBox::Ok, 2, false, "nofolder is not a folder."},
+                           // A name is never dropped, nor its extension.
+                           Row{"\"run\" \"x\"", QMessageBox::Ok, 2, false, "\"run\" \"x\" names more than one file."},
+                           Row{"x\"run", QMessageBox::Ok, 2, false, "x\"run names more than one file."},
+                           Row{"\"run\"", QMessageBox::Yes, 1, true, "run.Dat already exists."},
+                           Row{"run.", QMessageBox::Yes, 1, true, "run.Dat already exists."},
+                           Row{"run.Dat ", QMessageBox::No, 2, false, "run.Dat already exists."},
+                           Row{".Dat", QMessageBox::Ok, 2, false, ".Dat has no name before its extension."}}) {
         int asked = 0;
         const ModalDialogGate previous = SetModalDialogGate([&](const ModalDialogRequest &r) {
             return r.kind != "save dialog" || ++asked <= 1;
