@@ -435,6 +435,10 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
                                              {m->TxtLatEnd, 49.1}})
                 EXPECT_NEAR(testsupport::WholeNumber(box->text().toStdString()).value_or(NAN),
                             r >= 0.001 && r <= 2 ? std::floor((whole ? std::round(drawn) : drawn) / r + 1e-9) * r : drawn, 1e-6);
+            // Enter puts no typed text into the list to choose from.
+            const int items = m->exportResolutionBox->count();
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(m->exportResolutionBox->count(), items);
         }
         messages.clear();
         row.use(*this);
