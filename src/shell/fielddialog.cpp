@@ -91,6 +91,11 @@ void FieldDialog::runRule(QLineEdit *field, bool leaving) {
     ruleField_ = outer;
 }
 
+void FieldDialog::leaveFocusedField() {
+    if (auto *field = qobject_cast<QLineEdit *>(focusWidget()); field && fields_.contains(field))
+        runRule(field, true);
+}
+
 void FieldDialog::reject() {
     if (cancelButton_)
         cancelButton_->click();

@@ -80,6 +80,10 @@ protected:
     // The same move, whether or not fieldLeft runs: an edit of the field
     // that goes on after it is a new one.
     virtual void editEnded(int id);
+    // Runs fieldLeft of the field that has the keyboard as a move to another
+    // control would, once for a text it spoke about: for a window closed
+    // with the keyboard in a field whose value is in force at once.
+    void leaveFocusedField();
 
     bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;

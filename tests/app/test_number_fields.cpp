@@ -476,6 +476,12 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
             row.use(*this);
             QCoreApplication::processEvents();
             EXPECT_EQ(messages.size(), row.eachChange ? 1u : 2u);
+            // Nor does Escape from the field, closing a dialog; the main
+            // window is then the active one.
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+            EXPECT_EQ(messages.size(), row.eachChange ? 1u : 2u);
+            testsupport::Activate(main.get());
         } else {
             for (const Message &m : messages)
                 EXPECT_FALSE(SaysNoNumber(m)) << m.text;
