@@ -114,8 +114,9 @@ private:
 };
 
 // Writes a text into a field only when it differs, so the cursor of the field
-// being typed into stays where it is. The text is kept whole even when it is
-// longer than the field's typing limit.
+// being typed into stays where it is; nor, while that field's typing rule
+// runs, when the text only turns its commas into points. The text is kept
+// whole even when it is longer than the field's typing limit.
 void SetFieldText(QLineEdit *field, const std::string &utf8);
 std::string FieldString(const QLineEdit *field);
 

@@ -515,11 +515,14 @@ TEST_P(NumberFields, EveryEditGivesTheTextMeant) {
     testsupport::Activate(window->window());
     QLineEdit *field = FieldOf(window, row.field);
     // The text before each edit and the keys typed: a name, a hemisphere
-    // letter, or digits up to one short of the field's limit.
+    // letter, or digits up to one short of the field's limit, with a decimal
+    // comma as a window writes one in the user's form where the field takes it.
     const bool name = std::string_view(row.field) == "txtName", letters = typing.takes && !Digit(*typing.takes);
-    const QString held = name      ? QStringLiteral("East of Rome")
-                         : letters ? QString(QLatin1Char(*typing.takes))
-                                   : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
+    QString held = name      ? QStringLiteral("East of Rome")
+                   : letters ? QString(QLatin1Char(*typing.takes))
+                             : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
+    if (!name && !letters && held.size() > 2 && (!typing.takes || QString(typing.takes).contains(u',')))
+        held[1] = u',';
     const QString keys = name ? QStringLiteral("AB") : letters ? QString(typing.takes + 1).left(2) : QStringLiteral("78");
     const QString fits = keys.left(1), tooLong(typing.limit ? typing.limit + 1 : 40, keys[0]);
     const QString refused = keys[0] + QString(typing.takes ? "x" : "\v") + keys[1];
