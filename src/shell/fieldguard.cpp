@@ -65,7 +65,6 @@ FieldGuard::FieldGuard(QLineEdit *field) : QValidator(field), field_(field), sho
     field->setCompleter(nullptr);
     if (auto *box = qobject_cast<QComboBox *>(field->parentWidget()); box && box->lineEdit() == field) {
         box_ = box;
-        box->setCompleter(nullptr);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->installEventFilter(this);
     }
