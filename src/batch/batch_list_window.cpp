@@ -529,9 +529,7 @@ void BatchListWindow::setVisible(bool visible) {
     // Typed values are in force at once, so the leave rules' messages are
     // all the user learns of a value refused.
     if (!visible && isVisible() && !appState().Ending)
-        for (const SettingsBox &b : settingsBoxes())
-            if (b.field == focusWidget())
-                fieldLeft(static_cast<int>(b.id));
+        leaveFocusedField();
     if (!visible)
         editStart_.clear();
     FieldDialog::setVisible(visible);

@@ -20,6 +20,16 @@
 
 namespace tavisol {
 
+namespace {
+
+// The field whose typing rule is running, if any.
+QPointer<QLineEdit> &TypingRuleField() {
+    static QPointer<QLineEdit> field;
+    return field;
+}
+
+} // namespace
+
 FieldDialog::FieldDialog(QWidget *parent) : QDialog(parent) { setModal(false); }
 
 bool FieldDialog::showMessage(const Message &m) {
@@ -84,11 +94,18 @@ void FieldDialog::runRule(QLineEdit *field, bool leaving) {
         return;
     f.saidFor.reset();
     QLineEdit *outer = std::exchange(ruleField_, field);
+    const QPointer<QLineEdit> typing = std::exchange(TypingRuleField(), leaving ? nullptr : field);
     if (leaving)
         fieldLeft(f.id);
     else
         keyReleased(f.id);
+    TypingRuleField() = typing;
     ruleField_ = outer;
+}
+
+void FieldDialog::leaveFocusedField() {
+    if (auto *field = qobject_cast<QLineEdit *>(focusWidget()); field && fields_.contains(field))
+        runRule(field, true);
 }
 
 void FieldDialog::reject() {
@@ -248,8 +265,14 @@ bool FieldDialog::eventFilter(QObject *watched, QEvent *e) {
 
 void SetFieldText(QLineEdit *field, const std::string &utf8) {
     const QString text = QString::fromStdString(utf8);
-    if (field->text() != text)
-        field->setText(text);
+    if (field->text() == text)
+        return;
+    // The field whose typing rule runs keeps a text that only has its commas
+    // where the new one has points: it reads the same, and writing it would
+    // move the cursor to the end and empty the undo history.
+    if (field == TypingRuleField() && QString(field->text()).replace(u',', u'.') == text)
+        return;
+    field->setText(text);
 }
 
 std::string FieldString(const QLineEdit *field) { return field->text().toStdString(); }

@@ -80,6 +80,10 @@ protected:
     // The same move, whether or not fieldLeft runs: an edit of the field
     // that goes on after it is a new one.
     virtual void editEnded(int id);
+    // Runs fieldLeft of the field that has the keyboard as a move to another
+    // control would, once for a text it spoke about: for a window closed
+    // with the keyboard in a field whose value is in force at once.
+    void leaveFocusedField();
 
     bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -110,8 +114,9 @@ private:
 };
 
 // Writes a text into a field only when it differs, so the cursor of the field
-// being typed into stays where it is. The text is kept whole even when it is
-// longer than the field's typing limit.
+// being typed into stays where it is; nor, while that field's typing rule
+// runs, when the text only turns its commas into points. The text is kept
+// whole even when it is longer than the field's typing limit.
 void SetFieldText(QLineEdit *field, const std::string &utf8);
 std::string FieldString(const QLineEdit *field);
 

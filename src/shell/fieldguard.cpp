@@ -59,8 +59,13 @@ std::optional<std::pair<int, int>> PlaceOf(const QString &before, const QString 
 FieldGuard::FieldGuard(QLineEdit *field) : QValidator(field), field_(field), shown_(field->text()) {
     field->setValidator(this);
     field->installEventFilter(this);
+    // The text is what the user typed: no completion writes in what a list
+    // holds (it would also empty the undo history), and Enter adds no typed
+    // text to an editable box's list.
+    field->setCompleter(nullptr);
     if (auto *box = qobject_cast<QComboBox *>(field->parentWidget()); box && box->lineEdit() == field) {
         box_ = box;
+        box->setInsertPolicy(QComboBox::NoInsert);
         box->installEventFilter(this);
     }
     connect(field, &QLineEdit::textChanged, this, [this] { shown_ = field_->text(); });

@@ -435,6 +435,10 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
                                              {m->TxtLatEnd, 49.1}})
                 EXPECT_NEAR(testsupport::WholeNumber(box->text().toStdString()).value_or(NAN),
                             r >= 0.001 && r <= 2 ? std::floor((whole ? std::round(drawn) : drawn) / r + 1e-9) * r : drawn, 1e-6);
+            // Enter puts no typed text into the list to choose from.
+            const int items = m->exportResolutionBox->count();
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(m->exportResolutionBox->count(), items);
         }
         messages.clear();
         row.use(*this);
@@ -472,6 +476,12 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
             row.use(*this);
             QCoreApplication::processEvents();
             EXPECT_EQ(messages.size(), row.eachChange ? 1u : 2u);
+            // Nor does Escape from the field, closing a dialog; the main
+            // window is then the active one.
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+            EXPECT_EQ(messages.size(), row.eachChange ? 1u : 2u);
+            testsupport::Activate(main.get());
         } else {
             for (const Message &m : messages)
                 EXPECT_FALSE(SaysNoNumber(m)) << m.text;
@@ -505,11 +515,14 @@ TEST_P(NumberFields, EveryEditGivesTheTextMeant) {
     testsupport::Activate(window->window());
     QLineEdit *field = FieldOf(window, row.field);
     // The text before each edit and the keys typed: a name, a hemisphere
-    // letter, or digits up to one short of the field's limit.
+    // letter, or digits up to one short of the field's limit, with a decimal
+    // comma as a window writes one in the user's form where the field takes it.
     const bool name = std::string_view(row.field) == "txtName", letters = typing.takes && !Digit(*typing.takes);
-    const QString held = name      ? QStringLiteral("East of Rome")
-                         : letters ? QString(QLatin1Char(*typing.takes))
-                                   : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
+    QString held = name      ? QStringLiteral("East of Rome")
+                   : letters ? QString(QLatin1Char(*typing.takes))
+                             : QStringLiteral("4321").left(typing.limit ? std::max(1, typing.limit - 1) : 4);
+    if (!name && !letters && held.size() > 2 && (!typing.takes || QString(typing.takes).contains(u',')))
+        held[1] = u',';
     const QString keys = name ? QStringLiteral("AB") : letters ? QString(typing.takes + 1).left(2) : QStringLiteral("78");
     const QString fits = keys.left(1), tooLong(typing.limit ? typing.limit + 1 : 40, keys[0]);
     const QString refused = keys[0] + QString(typing.takes ? "x" : "\v") + keys[1];

@@ -43,7 +43,9 @@ inline const std::vector<HostileNumber> &HostileNumbers() {
         // Longer than a field takes, negative where no key types the sign,
         // a cell size and a region box as typed.
         {"120", 120}, {"12345", 12345}, {"123456", 123456}, {"1.500,5", std::nullopt}, {"8848", 8848},
-        {"-5", -5}, {"-100", -100}, {"-0.5", -0.5}, {"0.25", 0.25}, {"1 000", 1000}, {"5,7 E", std::nullopt}};
+        {"-5", -5}, {"-100", -100}, {"-0.5", -0.5}, {"0.25", 0.25}, {"1 000", 1000}, {"5,7 E", std::nullopt},
+        // Typed part way: what a list holds begins so.
+        {"0.", 0}};
     return rows;
 }
 
