@@ -102,7 +102,9 @@ QValidator::State FieldGuard::validate(QString &input, int &) const {
         if (const QString whole = inserting_ ? *inserting_ : QGuiApplication::clipboard()->text();
             input.contains(whole))
             inserted = whole;
-        const QString taken = FromU32(dialogs::TakenPaste(U32(inserted), kind_ == FieldKind::Number));
+        // Cleaned once only: what a second line end leaves is judged as it is.
+        const QString taken =
+            cleaned_ ? inserted : FromU32(dialogs::TakenPaste(U32(inserted), kind_ == FieldKind::Number));
         if (taken != inserted) {
             if (const auto place = PlaceOf(shown_, input, inserted); place && !taken.isEmpty())
                 toInsert_ = Reinsert{taken, shown_, place->first, place->second};
@@ -195,7 +197,9 @@ void FieldGuard::flush() {
         field_->setSelection(r->from, r->to - r->from);
         ++delivering_;
         inserting_ = r->text;
+        cleaned_ = true;
         field_->insert(r->text);
+        cleaned_ = false;
         inserting_.reset();
         --delivering_;
     }

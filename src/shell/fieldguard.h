@@ -81,6 +81,7 @@ private:
     bool restoring_ = false;          // the key being handed on undoes or redoes
     bool keyPress_ = false;           // a key press is being handed on
     std::optional<QString> inserting_; // what a drop, the middle button or an input method puts in
+    bool cleaned_ = false;            // inserting_ is a paste already rid of what lay around it
     mutable std::optional<Message> toSay_;
     // A paste without what lay around it, to put in place of [from, to) of
     // the text it was pasted onto.

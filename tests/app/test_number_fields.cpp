@@ -504,7 +504,8 @@ TEST_P(NumberFields, EachTextIsItsNumberOrRefusedOnce) {
 // start, in its middle and over a selection, Backspace and Delete inside it,
 // emptying it by Backspace, the editing keys, and a paste by each way of a
 // text that fits (with a blank and a line end around it), of one longer than
-// the field takes and of one it refuses. Each gives the text any line edit
+// the field takes, of one it refuses and of one with two line ends (only one
+// is dropped). Each gives the text any line edit
 // gives, or, refused whole, leaves the text and the value in force as they
 // were and says so once; Ctrl+Z then gives the text back and Ctrl+Shift+Z
 // the edit again, neither judged.
@@ -536,7 +537,8 @@ TEST_P(NumberFields, EveryEditGivesTheTextMeant) {
     std::vector<Edit> edits = {{0, 0, keys}, {1, 1, fits}, {0, 1, keys}, {1, 1, "\b"}, {0, 0, "\x7f"},
                                {end, end, QString(end, u'\b')}, {0, 0, "\x01\x03\x18"}};
     for (const Way by : {Way::Key, Way::Menu, Way::MiddleButton, Way::Drop, Way::InputMethod})
-        for (const Edit &e : {Edit{0, end, fits}, Edit{end, end, tooLong}, Edit{0, 0, refused}})
+        for (const Edit &e : {Edit{0, end, fits}, Edit{end, end, tooLong}, Edit{0, 0, refused},
+                              Edit{0, end, fits + QStringLiteral("\n\n")}})
             edits.push_back({e.from, e.to, e.in, by});
     for (Edit e : edits) {
         SCOPED_TRACE(e.in.toStdString() + " at " + std::to_string(e.from) + " by " + std::to_string(int(e.by.value_or(Way(-1)))));
