@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,19 @@ std::map<std::string, int> shownInThisTest;
 
 class CountPerTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override { shownInThisTest.clear(); }
+
+    // A test that ended the program from inside a box's loop (the main
+    // window closed, as Exit closes it) leaves every event loop started later
+    // ending at once: the program's own loop, which the program would have
+    // left, is run for a moment to take that end.
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+        if (probe.exec() != -1)
+            return;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
 };
 
 std::string Describe(const tavisol::ModalDialogRequest &d) {
