@@ -283,9 +283,8 @@ std::vector<std::tuple<std::size_t, Damage>> Damages() {
         for (int d = static_cast<int>(Damage::Empty); d < static_cast<int>(Damage::Count); ++d) {
             const std::string name = Bundled[file].file;
             const auto damage = static_cast<Damage>(d);
-            if (damage >= FirstOfABitmap ? name.ends_with(".bmp")
-                : name.ends_with(".so") ? true
-                                        : damage <= Damage::Text || (damage >= FirstOfEveryFile && damage < Damage::CodeLoops))
+            const bool ofALibrary = (damage > Damage::Text && damage < FirstOfEveryFile) || damage == Damage::CodeLoops;
+            if (damage >= FirstOfABitmap ? name.ends_with(".bmp") : !ofALibrary || name.ends_with(".so"))
                 rows.emplace_back(file, damage);
         }
     return rows;

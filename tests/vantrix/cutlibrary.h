@@ -88,7 +88,7 @@ inline std::string Damaged(const std::string &whole, Damage d) {
     case Damage::ZerosFromThreeQuarters: return whole.substr(0, n * 3 / 4) + std::string(n - n * 3 / 4, '\0');
     case Damage::ZerosInTheLast4K: return whole.substr(0, n - 4096) + std::string(4096, '\0');
     case Damage::CodeLoops:
-        // Each instruction a jump to itself, as changed bytes can make it loop.
+        // Each instruction a jump to itself (on x86), as changed bytes can make it loop.
         for (int i = 0; i < h.e_phnum; ++i) {
             ElfW(Phdr) p;
             std::memcpy(&p, whole.data() + h.e_phoff + i * sizeof p, sizeof p);
