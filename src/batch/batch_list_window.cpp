@@ -705,6 +705,12 @@ bool ListFill::add(const batch::ListEntry &e, double done) {
         return false;
     pending_.append(new QTreeWidgetItem({QString::fromStdString(e.Text), QString::fromStdString(e.Longitude),
                                          QString::fromStdString(e.Latitude), QString::fromStdString(e.Altitude)}));
+    return read(done);
+}
+
+bool ListFill::read(double done) {
+    if (stopped())
+        return false;
     // The first pass at once: a click made before the filling is answered in it.
     if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= FillPassMs)
         passEvents(done);

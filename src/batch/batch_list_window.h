@@ -156,6 +156,9 @@ public:
     // progress. False when the filling is to stop (Cancel, the end of the
     // program): the caller adds no more.
     bool add(const batch::ListEntry &entry, double done);
+    // The part done so far of a filling that adds nothing for a while (lines
+    // of a file that give no entry): events and progress as for an entry.
+    bool read(double done);
     // Stopped by Cancel or by the end of the program.
     bool stopped() const;
     // Stops the filling going on, if any (a Cancel): true when there was one.

@@ -58,7 +58,8 @@ void ReadLocationsFromFile(QWidget *parent) {
                     file.toStdString(),
                     [&data](float lon, float lat) { return static_cast<int>(engine::GetElevation(data, lon, lat)); },
                     numfmt::userLocale(), MessageSinkFor(parent),
-                    [&list](const batch::ListEntry &e, double done) { return list.add(e, done); })) {
+                    [&list](const batch::ListEntry &e, double done) { return list.add(e, done); },
+                    [&list](double done) { return list.read(done); })) {
                 ShowMessage(parent, MsgIcon::NoIcon, QString::fromStdString(*error));
                 return;
             }

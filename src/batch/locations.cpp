@@ -176,14 +176,27 @@ LocationList ReadLocationText(std::string_view text, const ElevationFn &elevatio
 }
 
 void ReadLocationText(std::string_view text, const ElevationFn &elevation, const numfmt::Locale &loc,
-                      const MessageSink &skipped, const AddEntry &add, const std::string &sourceName) {
+                      const MessageSink &skipped, const AddEntry &add, const std::string &sourceName,
+                      const ReadProgress &progress) {
     // Spreadsheet programs start the file with a byte-order mark.
     const numfmt::FileText file = numfmt::TextOfFile(text);
     const std::string ofSource = sourceName.empty() ? "" : " of " + sourceName;
     std::size_t lineNumber = 0, skippedLines = 0, stoppedAt = 0, added = 0;
     bool quiet = false; // the user chose to read on without a message for each line
     std::string_view rest = file.text, raw;
+    const auto read = [&] {
+        return file.text.empty() ? 1.0
+                                 : 1.0 - static_cast<double>(rest.size()) / static_cast<double>(file.text.size());
+    };
+    // A long stretch of lines that give no row (blank, refused) is read
+    // between reports too.
+    std::size_t reported = rest.size();
     while (numfmt::TakeTextLine(rest, raw)) {
+        if (progress && reported - rest.size() >= ProgressBytes) {
+            reported = rest.size();
+            if (!progress(read()))
+                return;
+        }
         ++lineNumber;
         const std::string line = IsValidUtf8(raw) ? std::string(raw) : numfmt::cp1252ToUtf8(raw);
         FileLine r = ReadLocationLine(line, elevation, loc);
@@ -197,9 +210,7 @@ void ReadLocationText(std::string_view text, const ElevationFn &elevation, const
                              "", MsgIcon::Information});
                 break;
             }
-            const double read = file.text.empty() ? 1.0 : 1.0 - static_cast<double>(rest.size()) /
-                                                                      static_cast<double>(file.text.size());
-            if (!add(r.entry, read))
+            if (!add(r.entry, read()))
                 return;
             ++added;
             continue;
@@ -249,7 +260,7 @@ std::optional<std::string> NotTextTheReaderTakes(std::string_view bytes, const s
 
 std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, const ElevationFn &elevation,
                                             const numfmt::Locale &loc, const MessageSink &skipped,
-                                            const AddEntry &add) {
+                                            const AddEntry &add, const ReadProgress &progress) {
     // The locations a list holds, a line each far shorter than a kilobyte.
     constexpr std::size_t MaxLocationFileBytes = (MaxListedLocations + 1) * 1024;
     std::string text;
@@ -258,7 +269,7 @@ std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, c
         return failure;
     if (auto failure = NotTextTheReaderTakes(text, file))
         return failure;
-    ReadLocationText(text, elevation, loc, skipped, add, file.string());
+    ReadLocationText(text, elevation, loc, skipped, add, file.string(), progress);
     return std::nullopt;
 }
 

@@ -94,10 +94,16 @@ LocationList ReadLocationText(std::string_view text, const ElevationFn &elevatio
 // Takes a valid row as soon as its line is read, with the part of the text
 // read so far (0 to 1); false stops the reading there, without a message.
 using AddEntry = std::function<bool(const ListEntry &entry, double done)>;
+// Told the part of the text read so far at least once every ProgressBytes of
+// text, however many of its lines give no row; false stops the reading
+// there, without a message.
+using ReadProgress = std::function<bool(double done)>;
+inline constexpr std::size_t ProgressBytes = 64 * 1024;
 // The same, handing each valid row to `add`, so the rows before a failing
 // line stay.
 void ReadLocationText(std::string_view text, const ElevationFn &elevation, const numfmt::Locale &loc,
-                      const MessageSink &skipped, const AddEntry &add, const std::string &sourceName = {});
+                      const MessageSink &skipped, const AddEntry &add, const std::string &sourceName = {},
+                      const ReadProgress &progress = {});
 
 // Reads a location file as ReadLocationText does, naming it in the messages.
 // A file that cannot be read, is larger than any location list, or is not
@@ -105,7 +111,7 @@ void ReadLocationText(std::string_view text, const ElevationFn &elevation, const
 // gives the failure, naming the file, before any row is added.
 std::optional<std::string> ReadLocationFile(const std::filesystem::path &file, const ElevationFn &elevation,
                                             const numfmt::Locale &loc, const MessageSink &skipped,
-                                            const AddEntry &add);
+                                            const AddEntry &add, const ReadProgress &progress = {});
 
 // ---- Grid ------------------------------------------------------------------------------
 

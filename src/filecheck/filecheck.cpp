@@ -4,8 +4,13 @@
 // Before each file it writes "file <kind>\t<path>" to its output, and a
 // fault it finds itself as "fault <text>"; it ends with 0 when every file
 // held. A file that ends this process (a signal, a loader that gives up) is
-// the last one named.
+// the last one named; one that keeps it working past its few seconds of
+// processor time is said not to finish.
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QApplication>
 
@@ -28,10 +33,22 @@ extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 std::string g_kind, g_path; // the file being tried
+std::string g_unfinished;   // what is said of it when it does not finish
+
+// A file tried whole takes a small part of a second: a damaged one that
+// makes its code loop is stopped after this much of the processor's time,
+// however busy the machine.
+constexpr rlim_t SecondsOfWork = 3;
+
+extern "C" void OutOfTime(int) {
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, g_unfinished.data(), g_unfinished.size());
+    _exit(2);
+}
 
 void Trying(const char *kind, const std::string &path) {
     g_kind = kind;
     g_path = path;
+    g_unfinished = "fault The " + g_kind + " " + path + " is damaged: it does not finish when it is tried.\n";
     std::printf("file %s\t%s\n", kind, path.c_str());
     std::fflush(stdout);
 }
@@ -134,6 +151,10 @@ int TryHelp(const std::string &vantrix, const std::string &helpFile, int argc, c
 } // namespace
 
 int main(int argc, char **argv) {
+    const rlimit work{SecondsOfWork, SecondsOfWork + 1}, noCore{0, 0};
+    setrlimit(RLIMIT_CPU, &work);
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXCPU, OutOfTime);
     const std::string mode = argc > 1 ? argv[1] : "";
     int result = 1;
     if (mode == "library" && argc == 3) {

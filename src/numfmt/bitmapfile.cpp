@@ -15,22 +15,41 @@ std::uint64_t At(std::string_view b, std::size_t offset, int bytes) {
     return v;
 }
 
-// Walks compressed pixels from `at` to their end mark; false when the file
-// ends first.
-bool RunLengthsEnd(std::string_view b, std::size_t at, bool fourBits) {
+// How compressed pixels end: at their end mark, at the end of the file
+// first, or at a run that leaves the picture (the decoders cut it off there).
+enum class Runs { Whole, Unended, Outside };
+
+// Walks compressed pixels from `at` to their end mark, keeping count of the
+// place each run draws at.
+Runs WalkRunLengths(std::string_view b, std::size_t at, bool fourBits, std::uint64_t width, std::uint64_t height) {
+    std::uint64_t x = 0, y = 0;
+    const auto draws = [&](std::uint64_t pixels) { return y < height && (x += pixels) <= width; };
     while (at + 2 <= b.size()) {
         const unsigned count = static_cast<unsigned char>(b[at]), code = static_cast<unsigned char>(b[at + 1]);
         at += 2;
-        if (count != 0 || code == 0)
-            continue; // a run, or the end of a row
-        if (code == 1)
-            return true;
-        if (code == 2)
-            at += 2; // a move
-        else
-            at += ((fourBits ? (code + 1) / 2 : code) + 1) / 2 * 2; // literal pixels, to a word
+        if (count != 0) { // a run
+            if (!draws(count))
+                return Runs::Outside;
+        } else if (code == 0) { // the end of a row
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            return Runs::Whole;
+        } else if (code == 2) { // a move
+            if (at + 2 > b.size())
+                break;
+            x += static_cast<unsigned char>(b[at]);
+            y += static_cast<unsigned char>(b[at + 1]);
+            at += 2;
+            if (x > width || y >= height)
+                return Runs::Outside;
+        } else { // literal pixels, to a word
+            if (!draws(code))
+                return Runs::Outside;
+            at += ((fourBits ? (code + 1) / 2 : code) + 1) / 2 * 2;
+        }
     }
-    return false;
+    return Runs::Unended;
 }
 
 } // namespace
@@ -59,6 +78,16 @@ std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::strin
     const std::uint64_t bits = At(b, core ? 24 : 28, 2);
     const std::uint64_t compression = infoSize >= 40 ? At(b, 30, 4) : 0;
     const std::uint64_t pixelsAt = At(b, 10, 4);
+    // Between the headers and the pixels: the colour table of a picture of
+    // up to 256 colours (the number used, or every one its bits give), and
+    // the colour masks after the short header of one with bit fields.
+    const std::uint64_t used = infoSize >= 36 ? At(b, 46, 4) : 0;
+    const std::uint64_t colours = bits == 0 || bits > 8 ? 0 : used != 0 ? used : std::uint64_t{1} << bits;
+    const std::uint64_t masks = infoSize != 40 ? 0 : compression == 3 ? 12 : compression == 6 ? 16 : 0;
+    const std::uint64_t headers = 14 + infoSize + colours * (core ? 3 : 4) + masks;
+    if (pixelsAt < headers)
+        return "The " + kind + " " + file + " is damaged: its pixels begin at byte " + std::to_string(pixelsAt) +
+               ", where its headers and colour table need " + std::to_string(headers) + ".";
     // The size it gives for itself, and where its pixels begin.
     std::uint64_t needs = std::max(At(b, 2, 4), pixelsAt);
     if (compression == 0 || compression == 3 || compression == 6) {
@@ -68,8 +97,12 @@ std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::strin
         needs = std::max(needs, pixelsAt + row * height);
     } else if (compression == 1 || compression == 2) {
         needs = std::max(needs, pixelsAt + At(b, 34, 4));
-        if (needs <= b.size() && !RunLengthsEnd(b, pixelsAt, compression == 2))
+        const Runs runs = needs <= b.size() ? WalkRunLengths(b, pixelsAt, compression == 2, width, height) : Runs::Whole;
+        if (runs == Runs::Unended)
             return "The " + kind + " " + file + " is damaged: its pixels end before their end mark.";
+        if (runs == Runs::Outside)
+            return "The " + kind + " " + file + " is damaged: its pixels run outside its " + std::to_string(width) +
+                   " x " + std::to_string(height) + " picture.";
     }
     if (needs > b.size())
         return damaged(needs);

@@ -1053,6 +1053,9 @@ const std::vector<LongWork> LongWorks = {
          d.CmdPrint->click();
      }},
     {"WorldMapDraw", [](ExitDuringLongWork &t, const std::function<void()> &) { t.Trigger("mn_LocationMap"); }},
+    {"QuorrelRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_Quorrel"); }},
+    {"TillwickInputRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_TillwickInput"); }},
+    {"TillwickOutputRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_TillwickOutput"); }},
 };
 
 TEST_P(ExitDuringLongWork, EndsTheProgramAndLeavesNothingHalfDone) {

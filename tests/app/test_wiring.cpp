@@ -261,9 +261,12 @@ TEST_P(DamagedBundledFile, IsSaidOnceAndTheProgramGoesOn) {
             aboutIt.clear();
             mainWindow.menuAction(QString::fromLatin1(command))->trigger();
             QApplication::processEvents();
-            const bool whole = damage > (Bundled[row].zerosShow ? Damage::ZerosInTheLast4K : Damage::CutAtSevenEighths);
+            const bool whole = damage > (Bundled[row].zerosShow ? Damage::ZerosInTheLast4K : Damage::CutAtSevenEighths) &&
+                               damage < Damage::CodeLoops;
             EXPECT_EQ(aboutIt.size(), ItsCommandWorked(command) && whole ? 0u : 1u)
                 << (aboutIt.empty() ? "" : aboutIt.front());
+            EXPECT_TRUE(damage != Damage::CodeLoops || aboutIt.empty() ||
+                        aboutIt.front().find(" is damaged: it does not finish when it is tried.") != std::string::npos);
         }
     }
     DestroyWorldMap();
@@ -271,14 +274,19 @@ TEST_P(DamagedBundledFile, IsSaidOnceAndTheProgramGoesOn) {
     vantrix::setLibraryPath({});
 }
 
-// Every damage for each file; those of a library's parts for the libraries.
+// Every damage for each file; those of a library's parts and code for the
+// libraries, those of a bitmap's header for the bitmap.
 std::vector<std::tuple<std::size_t, Damage>> Damages() {
+    using tavisol::testsupport::FirstOfABitmap, tavisol::testsupport::FirstOfEveryFile;
     std::vector<std::tuple<std::size_t, Damage>> rows;
     for (std::size_t file = 0; file < std::size(Bundled); ++file)
-        for (int d = static_cast<int>(Damage::Empty); d < static_cast<int>(Damage::Count); ++d)
-            if (std::string(Bundled[file].file).ends_with(".so") || static_cast<Damage>(d) <= Damage::Text ||
-                static_cast<Damage>(d) >= tavisol::testsupport::FirstOfEveryFile)
-                rows.emplace_back(file, static_cast<Damage>(d));
+        for (int d = static_cast<int>(Damage::Empty); d < static_cast<int>(Damage::Count); ++d) {
+            const std::string name = Bundled[file].file;
+            const auto damage = static_cast<Damage>(d);
+            const bool ofALibrary = (damage > Damage::Text && damage < FirstOfEveryFile) || damage == Damage::CodeLoops;
+            if (damage >= FirstOfABitmap ? name.ends_with(".bmp") : !ofALibrary || name.ends_with(".so"))
+                rows.emplace_back(file, damage);
+        }
     return rows;
 }
 

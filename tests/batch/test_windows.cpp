@@ -781,21 +781,27 @@ TEST_F(BatchWindows, GridFillHoldsTheBusyMarkUntilTheListIsCompleteOrTheProgramE
 }
 
 // A filling shows its progress, and Cancel in the list window, or in the
-// grid dialog, stops it: the list is left empty rather than part filled.
+// grid dialog, stops it: the list is left empty rather than part filled. A
+// file whose first lines give no entry (blank ones, refused, the reading then
+// asked to go on) shows it while they are read.
 TEST_F(BatchWindows, CancelStopsAFillingThatShowsItsProgress) {
     OpenMainWindow();
     batch::testing::WriteDataFolder(program.path(), {{10, 45}});
     const auto places = out.path() / "places.dat";
-    std::ofstream lines(places, std::ios::binary);
-    for (int k = 0; k < 300; ++k)
-        lines << "10.5," << 45 + 0.01 * k << ",50\r\n";
-    lines.close();
     file = QString::fromStdString(places.string());
-    for (const bool fromFile : {false, true})
-        for (const bool listCancel : {true, false}) {
-            if (fromFile && !listCancel)
-                continue;  // no grid dialog
-            SCOPED_TRACE(std::string(fromFile ? "file" : "grid") + (listCancel ? ", list's Cancel" : ", grid's Cancel"));
+    for (const std::size_t blank : {std::size_t{0}, 2 * batch::ProgressBytes})
+        for (const int source : {0, 1, 2}) { // the grid dialog with its Cancel, the list's; a file
+            const bool fromFile = source == 2, listCancel = source != 0;
+            if (!fromFile && blank > 0)
+                continue;
+            SCOPED_TRACE(std::string(fromFile ? "file" : "grid") + (listCancel ? ", list's Cancel" : ", grid's Cancel") +
+                         ", blank lines: " + std::to_string(blank));
+            std::ofstream lines(places, std::ios::binary);
+            lines << std::string(blank, '\n');
+            for (int k = 0; k < 300; ++k)
+                lines << "10.5," << 45 + 0.01 * k << ",50\r\n";
+            lines.close();
+            messages.clear();
             list->addLocation(batch::GridEntry(1, 2, 3, numfmt::userLocale()));
             list->show();
             GridDialog *grid = nullptr;
@@ -807,10 +813,12 @@ TEST_F(BatchWindows, CancelStopsAFillingThatShowsItsProgress) {
                 grid->txtLatStep->setText(QStringLiteral("20"));
             }
             bool progress = false;
+            int entries = -1;
             const auto shown = QObject::connect(main->progressBar(), &QProgressBar::valueChanged, [&](int value) {
                 if (progress || value == 0)
                     return;
                 progress = main->progressBar()->isVisible() && appState().Busy;
+                entries = list->locationCount();
                 (listCancel ? list->CmdCanc : grid->CmdCanc)->click();
             });
             if (fromFile)
@@ -822,7 +830,9 @@ TEST_F(BatchWindows, CancelStopsAFillingThatShowsItsProgress) {
             EXPECT_EQ(list->locationCount(), 0);
             EXPECT_FALSE(appState().Busy);
             EXPECT_FALSE(main->progressBar()->isVisible());
-            EXPECT_THAT(Texts(), ::testing::ElementsAre());
+            // Five blank lines said, the sixth asks; the Cancel came before an entry.
+            EXPECT_EQ(Texts().size(), blank > 0 ? 6u : 0u);
+            EXPECT_TRUE(blank == 0 || entries == 0) << entries;
             // Cancel in the list stops the filling, the window stays; the
             // grid dialog's hides the dialog, still loaded.
             EXPECT_TRUE(list->isVisible());
