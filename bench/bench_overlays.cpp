@@ -7,6 +7,11 @@
 //   BM_RasterOverlayRedraw/<file>/<zoom>: the same file drawn as a raster
 //     map's overlay, a map of the whole world on a picture of 1000 x 500, at
 //     zoom 1 (the whole map, pen 1) and 255 (the centre, the widest pen).
+//   BM_RasterRealisticWidth/<width>: file 4 the same at zoom 1 on wider pictures.
+//   BM_RasterMapRedraw/<same>: a raster map's whole draw on that picture, the
+//     fill from the raster and both overlays at their bound (files 7 and 8):
+//     0 each draw of a new frame (a zoom, a resize), 1 the same frame again
+//     (a repaint, an overlay switched on, a colour changed), the kept pictures.
 // Files, each within the shape files' limits:
 //   0 long segments across the map, the heaviest the world map drew while only
 //     the pixels were counted (just under 2^24 pixels);
@@ -15,8 +20,11 @@
 //   3 capitals: 671 088 dots, as many as 2^24 pixels allowed;
 //   4 a realistic boundary file: 4 000 rings of 250 points (a million points);
 //   5, 6 the most of file 2, 3 that the world map draws (at the bound);
-//   7, 8 the most of file 2, 3 that a raster map draws at zoom 1.
-// Counters: `ink` the pixels reckoned, `drawn` 0 where the draw is refused.
+//   7, 8 the most of file 2, 3 that a raster map draws at zoom 1 (each within
+//     its overlay's share of the bound).
+// Counters: `ink` the pixels reckoned, `drawn` 0 where the draw is refused
+// (the overlays drawn, for a whole draw, with the files' `points` and
+// `capitals`).
 // The files are made in a temporary folder and removed at exit.
 
 #include <benchmark/benchmark.h>
@@ -34,7 +42,9 @@
 #include <string>
 #include <vector>
 
+#include "rastermap/dib_bitmap.h"
 #include "rastermap/georef.h"
+#include "rastermap/keptoverlay.h"
 #include "rastermap/mapview.h"
 #include "worldmap/mapmath.h"
 #include "worldmap/overlayink.h"
@@ -283,11 +293,11 @@ BENCHMARK(BM_WorldBitmapReload)->Unit(benchmark::kMillisecond)->Iterations(3);
 struct RasterMap {
     rastermap::Georeference geo{0, 0, 500, 250, 0.36, 0.36};
     int columns = 1001, rows = 501;
-    double SW = 1000, SH = 500;
+    double SW, SH;
     rastermap::ViewWindow view = rastermap::WholeMapView(geo, columns, rows);
     rastermap::ZoomState zoom;
 
-    explicit RasterMap(int z) {
+    explicit RasterMap(int z, double width = 1000) : SW(width), SH(width / 2) {
         // Zoomed in step by step at the picture's centre.
         while (zoom.Zoom < z)
             rastermap::PointZoom(zoom, true, SW / 2 / zoom.Zoom, SH / 2 / zoom.Zoom, SW, SH, columns, rows);
@@ -313,11 +323,10 @@ void RasterDraw(QImage &picture, const RasterMap &m, const worldmap::OverlayPlan
     overlay.paint(p, capitals ? Qt::red : Qt::white);
 }
 
-void BM_RasterOverlayRedraw(benchmark::State &state) {
-    const int file = static_cast<int>(state.range(0));
+// The file reckoned and drawn as the map's overlay at every iteration.
+void RasterOverlayRuns(benchmark::State &state, int file, const RasterMap &map) {
     const bool capitals = IsCapitals(file);
     const worldmap::ShapeSet shapes = Read(file, worldmap::ShapeKind::Degrees);
-    const RasterMap map(static_cast<int>(state.range(1)));
     QImage picture(static_cast<int>(map.SW), static_cast<int>(map.SH), QImage::Format_ARGB32_Premultiplied);
     double ink = 0, drawn = 0, cost = 0;
     for (auto _ : state) {
@@ -331,9 +340,67 @@ void BM_RasterOverlayRedraw(benchmark::State &state) {
     state.counters["drawn"] = drawn;
     state.counters["cost_ms"] = cost;
 }
+
+void BM_RasterOverlayRedraw(benchmark::State &state) {
+    RasterOverlayRuns(state, static_cast<int>(state.range(0)), RasterMap(static_cast<int>(state.range(1))));
+}
 BENCHMARK(BM_RasterOverlayRedraw)
     ->ArgsProduct({{0, 1, 2, 3, 4, 7, 8}, {1, 255}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The realistic file 4 at zoom 1 on pictures of the whole world as wide as
+// the argument: the boundaries' share must draw it on the widest.
+void BM_RasterRealisticWidth(benchmark::State &state) {
+    RasterOverlayRuns(state, 4, RasterMap(1, static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_RasterRealisticWidth)
+    ->Arg(1430)
+    ->Arg(1920)
+    ->Arg(2880)
+    ->Arg(4320)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void BM_RasterMapRedraw(benchmark::State &state) {
+    const bool sameFrame = state.range(0) == 1;
+    const worldmap::ShapeSet boundaries = Read(7, worldmap::ShapeKind::Degrees);
+    const worldmap::ShapeSet capitals = Read(8, worldmap::ShapeKind::Degrees);
+    const RasterMap &map = RasterAtZoom1();
+    const rastermap::OverlayFrame frame{map.geo, map.columns, map.rows, map.view, map.zoom, map.SW, map.SH};
+    rastermap::RasterImage raster;
+    raster.Columns = map.columns;
+    raster.Rows = map.rows;
+    for (int r = 0; r < raster.Rows; ++r)
+        for (int c = 0; c < raster.Columns; ++c)
+            raster.Cells.push_back(static_cast<std::uint8_t>((c / 7 + r / 5) % 12));
+    rastermap::ColorTable colours;
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        colours[k] = {"", static_cast<std::uint8_t>(k * 20), static_cast<std::uint8_t>(k * 7), 90};
+    QImage picture(static_cast<int>(map.SW), static_cast<int>(map.SH), QImage::Format_RGB32);
+    rastermap::KeptOverlay keptBoundaries(rastermap::BoundaryPlan), keptCapitals(rastermap::CapitalPlan);
+    int drawn = 0;
+    const auto draw = [&] {
+        rastermap::DibBitmap dib;
+        dib.Create(picture.width(), picture.height());
+        dib.RandomiseBits2(raster, colours, map.zoom);
+        QPainter p(&picture);
+        dib.PaintPicture(p, 0, 0);
+        drawn = keptBoundaries.Paint(p, boundaries, frame, Qt::white) + keptCapitals.Paint(p, capitals, frame, Qt::red);
+    };
+    // The frame drawn once before.
+    draw();
+    for (auto _ : state) {
+        if (!sameFrame) {
+            keptBoundaries.Forget();
+            keptCapitals.Forget();
+        }
+        draw();
+    }
+    state.counters["drawn"] = drawn;
+    state.counters["points"] = static_cast<double>(boundaries.allPoints().size());
+    state.counters["capitals"] = static_cast<double>(capitals.allPoints().size());
+}
+BENCHMARK(BM_RasterMapRedraw)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace

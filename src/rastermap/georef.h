@@ -18,6 +18,7 @@ struct Georeference {
     double CentreRow = 0;
     double CellWidth = 0;
     double CellHeight = 0;
+    bool operator==(const Georeference &) const = default;
 };
 
 // A converted header real cut down to three decimals (towards minus infinity).

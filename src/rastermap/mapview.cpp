@@ -121,7 +121,8 @@ std::vector<Segment> BoundarySegments(const ShapeSet &shapes,
 }
 
 worldmap::OverlayPlan BoundaryPlan(const ShapeSet &boundaries, const OverlayFrame &f) {
-    worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), OverlaySize(f.Zoom.Zoom));
+    worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), OverlaySize(f.Zoom.Zoom), 0,
+                               BoundariesBudget);
     plan.walk(boundaries.allPoints().size());
     if (plan.overBudget()) return plan;
     const auto inside = [&f](float lon, float lat) { return IsInsideRect(f.Geo, f.Columns, f.Rows, lon, lat); };
@@ -141,7 +142,8 @@ worldmap::OverlayPlan BoundaryPlan(const ShapeSet &boundaries, const OverlayFram
 }
 
 worldmap::OverlayPlan CapitalPlan(const ShapeSet &capitals, const OverlayFrame &f) {
-    worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), 1, OverlaySize(f.Zoom.Zoom));
+    worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), 1, OverlaySize(f.Zoom.Zoom),
+                               CapitalsBudget);
     plan.walk(capitals.allPoints().size());
     for (const MapPoint &pt : capitals.allPoints()) {
         if (plan.overBudget()) break;

@@ -23,6 +23,7 @@ struct ViewWindow {
     float Width = 364.0f;
     float Top = 78.0f;
     float Height = 156.0f;
+    bool operator==(const ViewWindow &) const = default;
 };
 
 struct ZoomState {
@@ -37,6 +38,7 @@ struct ZoomState {
         OriginX = OriginY = 0;
         Stack.assign(1, {0.0, 0.0});
     }
+    bool operator==(const ZoomState &) const = default;
 };
 
 // A click of the point-zoom tool at (x, y) of a picture W x H over a map of C
@@ -115,10 +117,16 @@ struct OverlayFrame {
     ViewWindow View;
     ZoomState Zoom;
     double SW = 0, SH = 0;
+    bool operator==(const OverlayFrame &) const = default;
 };
 // The boundaries' lines and the capitals' dots on the picture, reckoned with
 // the zoom's pen and radius (OverlaySize); the walk is not made when the
-// file's points alone pass the budget.
+// file's points alone pass the budget. A draw of the map makes both, so they
+// share MaxOverlayCost: the boundaries the larger part, which a realistic file
+// of a million points needs on a large picture (about 175 M on one 4320 wide),
+// the capitals the rest, about 170 000 at the whole map.
+inline constexpr std::uint64_t BoundariesBudget = worldmap::MaxOverlayCost / 4 * 3;
+inline constexpr std::uint64_t CapitalsBudget = worldmap::MaxOverlayCost - BoundariesBudget;
 worldmap::OverlayPlan BoundaryPlan(const ShapeSet &boundaries, const OverlayFrame &frame);
 worldmap::OverlayPlan CapitalPlan(const ShapeSet &capitals, const OverlayFrame &frame);
 

@@ -47,7 +47,7 @@
 #include "shell/savefiledialog.h"
 #include "shell/sharedsettings.h"
 #include "shell/widgetmakers.h"
-#include "worldmap/overlaypicture.h"
+#include "worldmap/overlayink.h"
 
 namespace tavisol::rastermap {
 
@@ -500,12 +500,16 @@ void RasterMapWindow::onActivated() {
             const Georeference geo = SetHeaderDoubleValues(image.Header, VantrixConversions());
             map_ = std::make_shared<const RasterImage>(std::move(image));
             geo_ = geo;
+            // Each file's picture is forgotten with the shapes it was drawn from
+            // (a draw may come while the next file is read).
             ShapeReadResult b = ReadShapes(paths_.Bnd, doEvents);
             boundaries_ = std::move(b.Shapes);
+            keptBoundaries_.Forget();
             boundariesRefused_ = capitalsRefused_ = false;
             if (b.Error) reportError(q(*b.Error), true);
             ShapeReadResult c = ReadShapes(paths_.Cty, doEvents);
             capitals_ = std::move(c.Shapes);
+            keptCapitals_.Forget();
             if (c.Error) reportError(q(*c.Error), true);
             view_ = WholeMapView(geo_, map_->Columns, map_->Rows);
             const double aspect = static_cast<double>(map_->Columns) / map_->Rows;
@@ -643,45 +647,28 @@ void RasterMapWindow::DrawLegend() {
     }
 }
 
-void RasterMapWindow::drawOverlay(bool shown, const std::function<void(QPainter &, double, double)> &paint) {
+void RasterMapWindow::drawOverlay(bool shown, KeptOverlay &kept, const ShapeSet &shapes,
+                                  const std::filesystem::path &file, bool &said, int colourClass) {
     if (!shown || map_->Empty()) return;
     try {
         QPainter p(&mapView->surface());
-        paint(p, mapView->width(), mapView->height());
+        const OverlayFrame frame{geo_, map_->Columns, map_->Rows, view_, zoom_,
+                                 static_cast<double>(mapView->width()), static_cast<double>(mapView->height())};
+        if (kept.Paint(p, shapes, frame, colourOf(colors_[static_cast<std::size_t>(colourClass)])) || said) return;
+        p.end();
+        said = true;
+        reportError(q(worldmap::TooMuchToDrawText(file.string())), true);
     } catch (const std::exception &e) {
         reportError(q(e.what()));
     }
 }
 
 void RasterMapWindow::DrawCapitals() {
-    drawOverlay(showCapitals_, [this](QPainter &p, double SW, double SH) {
-        const worldmap::OverlayPlan plan =
-            CapitalPlan(capitals_, {geo_, map_->Columns, map_->Rows, view_, zoom_, SW, SH});
-        if (refuseOverdrawn(plan, paths_.Cty, capitalsRefused_)) return;
-        worldmap::OverlayPicture(plan, static_cast<int>(SW), static_cast<int>(SH), QPen())
-            .paint(p, colourOf(colors_[CapitalsClass]));
-    });
+    drawOverlay(showCapitals_, keptCapitals_, capitals_, paths_.Cty, capitalsRefused_, CapitalsClass);
 }
 
 void RasterMapWindow::DrawBoundaries() {
-    drawOverlay(showBoundaries_, [this](QPainter &p, double SW, double SH) {
-        const worldmap::OverlayPlan plan =
-            BoundaryPlan(boundaries_, {geo_, map_->Columns, map_->Rows, view_, zoom_, SW, SH});
-        if (refuseOverdrawn(plan, paths_.Bnd, boundariesRefused_)) return;
-        worldmap::OverlayPicture(plan, static_cast<int>(SW), static_cast<int>(SH), QPen(Qt::white, plan.pen()))
-            .paint(p, colourOf(colors_[BoundariesClass]));
-    });
-}
-
-// An overlay that would hold the window for long at this zoom is left off,
-// said once for the file as loaded.
-bool RasterMapWindow::refuseOverdrawn(const worldmap::OverlayPlan &plan, const std::filesystem::path &file, bool &said) {
-    if (!plan.overBudget()) return false;
-    if (!said) {
-        said = true;
-        reportError(q(worldmap::TooMuchToDrawText(file.string())), true);
-    }
-    return true;
+    drawOverlay(showBoundaries_, keptBoundaries_, boundaries_, paths_.Bnd, boundariesRefused_, BoundariesClass);
 }
 
 void RasterMapWindow::LoadGridColors() {

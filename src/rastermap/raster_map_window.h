@@ -20,11 +20,11 @@
 #include "rastermap/exportgrid.h"
 #include "rastermap/exportlegend.h"
 #include "rastermap/georef.h"
+#include "rastermap/keptoverlay.h"
 #include "rastermap/mapfiles.h"
 #include "rastermap/mapview.h"
 #include "rastermap/rasterimage.h"
 #include "shell/message.h"
-#include "worldmap/overlayink.h"
 
 class QAction;
 class QComboBox;
@@ -209,8 +209,10 @@ private:
     void loadMapLegend();
     void reportError(const QString &text, bool critical = false);
     // Paints an overlay on the map when it is switched on and a map is shown;
-    // `paint` gets the painter and the picture's width and height.
-    void drawOverlay(bool shown, const std::function<void(QPainter &, double, double)> &paint);
+    // one that would hold the window for long at this zoom is left off, said
+    // once (`said`) for the file as loaded.
+    void drawOverlay(bool shown, KeptOverlay &kept, const ShapeSet &shapes, const std::filesystem::path &file,
+                     bool &said, int colourClass);
     void setPictureCursor();
     // Follows a started export until its workers end; false when the user
     // stopped it. Rethrows a worker's failure.
@@ -243,9 +245,9 @@ private:
     ColorTable colors_;
     ColorEntry fixedColorA_, fixedColorB_;
     ShapeSet boundaries_, capitals_;
+    KeptOverlay keptBoundaries_{BoundaryPlan}, keptCapitals_{CapitalPlan};
     // The files' overlays were left off a draw and the user was told.
     bool boundariesRefused_ = false, capitalsRefused_ = false;
-    bool refuseOverdrawn(const worldmap::OverlayPlan &plan, const std::filesystem::path &file, bool &said);
     ViewWindow view_;
     ZoomState zoom_;
     Georeference geo_;

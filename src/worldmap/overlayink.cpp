@@ -22,8 +22,8 @@ constexpr std::uint64_t CoarseDotRadiusCost = 800;
 
 } // namespace
 
-OverlayPlan::OverlayPlan(int width, int height, int pen, int radius)
-    : pen_(std::max(1, pen)), radius_(std::max(0, radius)) {
+OverlayPlan::OverlayPlan(int width, int height, int pen, int radius, std::uint64_t budget)
+    : pen_(std::max(1, pen)), radius_(std::max(0, radius)), budget_(budget) {
     // Grown by the pen or dot reaching in from outside, and a pixel more.
     const double margin = std::max(pen_, radius_) + 1.0;
     left_ = -margin;

@@ -4,9 +4,10 @@
 // before it is drawn: every line is clipped to the picture it goes on and
 // every dot outside it is dropped, a line or dot the same as the one before is
 // dropped (it paints nothing new), and the rest is costed by the points walked,
-// the drawing calls and the pixels painted. A draw whose cost passes
-// MaxOverlayCost is not made, so that no file within the readers' limits holds
-// a window for long at any zoom, however many short lines or dots it holds.
+// the drawing calls and the pixels painted. A draw whose cost passes its
+// budget (MaxOverlayCost or a share of it) is not made, so that no file within
+// the readers' limits holds a window for long at any zoom, however many short
+// lines or dots it holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +33,11 @@ struct PixelDot {
 };
 
 // The lines and dots of one overlay on a picture width x height, drawn with a
-// pen `pen` pixels wide (lines) or dots of radius `radius`.
+// pen `pen` pixels wide (lines) or dots of radius `radius`, within `budget`
+// (a map that draws two overlays at a time gives each a share).
 class OverlayPlan {
 public:
-    OverlayPlan(int width, int height, int pen = 1, int radius = 0);
+    OverlayPlan(int width, int height, int pen = 1, int radius = 0, std::uint64_t budget = MaxOverlayCost);
 
     // A line between two picture points; the part inside the picture (grown by
     // the pen) is kept.
@@ -56,7 +58,7 @@ public:
     std::uint64_t ink() const { return ink_; }
     // The walk and the drawing of what is kept, in MaxOverlayCost's units.
     std::uint64_t cost() const { return cost_; }
-    bool overBudget() const { return cost_ > MaxOverlayCost; }
+    bool overBudget() const { return cost_ > budget_; }
 
     // Whether a kept line or dot is drawn into a mask of a byte a pixel, where
     // Qt draws short lines and small dots two to four times faster than into
@@ -75,6 +77,7 @@ private:
     int pen_, radius_;
     std::uint64_t ink_ = 0;
     std::uint64_t cost_ = 0;
+    std::uint64_t budget_;
     std::vector<PixelLine> lines_;
     std::vector<PixelDot> dots_;
 };

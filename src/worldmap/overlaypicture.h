@@ -4,7 +4,7 @@
 // painted from the mask in a colour: the pixels are those that the plan's
 // lines (with the pen) and dots (of the plan's radius, outlined with the pen
 // and filled) paint when each is drawn on its own. The world map keeps its
-// overlays' pictures between redraws; a raster map makes them at each draw.
+// overlays' pictures between redraws; a raster map keeps them for a frame.
 
 #include <QImage>
 

@@ -420,6 +420,22 @@ TEST_F(RasterWindow, CapitalsAndBoundariesAreDrawnWhileSwitchedOn) {
     EXPECT_FALSE(near(10, 50, capital));
     form->onToolButtonClicked(10);
     EXPECT_TRUE(near(9, 51, boundary));
+    form->onToolButtonClicked(11);
+    EXPECT_TRUE(near(10, 50, capital));
+    // The files read again as the map is chosen again, and a larger picture,
+    // draw the overlays anew.
+    folder.Write("vistreldata/demo.bnd", "\"Line\",2\r\n16,54\r\n22,48\r\n");
+    form->ListMap->setCurrentRow(0);
+    answers.push_back(MsgAnswer::Yes);
+    form->onMapChoiceOkClicked();
+    EXPECT_FALSE(near(9, 51, boundary));
+    EXPECT_TRUE(near(19, 51, boundary));
+    form->show();
+    form->resize(1000, 700);
+    QApplication::processEvents();
+    form->onRedrawTimer();
+    EXPECT_TRUE(near(19, 51, boundary));
+    EXPECT_TRUE(near(10, 50, capital));
 }
 
 // Overlays drawn at the whole map that would hold the window at a zoom, by
@@ -434,7 +450,7 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
     for (int i = 0; i < 200000; ++i)
         zigzag += i % 2 ? "11.2,51.2\r\n" : "9.2,49.2\r\n";
     // Towns a pixel apart at zoom 12 around where the zoom goes, each place many times.
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 356000; ++i)
         crowd += "\"Town\",1\r\n" + testsupport::ShapePoint(10.1 + i % 80 * 0.0025, 50.3 - i / 80 % 80 * 0.0025);
     // Eighths of a degree, written with a point whatever the locale.
     const auto eighths = [](int n) {
@@ -456,7 +472,7 @@ TEST_F(RasterWindow, OverlaysTooHeavyForAZoomAreLeftOffNamingTheFile) {
     };
     const std::vector<Row> rows = {
         {"demo.bnd", zigzag, dots, 1},
-        {"demo.cty", lines, crowd, 12},
+        {"demo.cty", lines, crowd, 4},
         {"demo.bnd", testsupport::RingsText(2000, 150, 6, 22, 46, 54, 0.05, 0.6), "", 0},
     };
     for (const Row &row : rows) {

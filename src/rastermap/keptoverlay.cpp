@@ -1,0 +1,23 @@
+#include "rastermap/keptoverlay.h"
+
+#include <QPen>
+
+namespace tavisol::rastermap {
+
+bool KeptOverlay::Paint(QPainter &p, const ShapeSet &shapes, const OverlayFrame &frame, const QColor &colour) {
+    if (frame_ != frame) {
+        // Nothing is kept while the new picture is made.
+        frame_.reset();
+        const worldmap::OverlayPlan plan = plan_(shapes, frame);
+        refused_ = plan.overBudget();
+        picture_ = refused_ ? worldmap::OverlayPicture()
+                            : worldmap::OverlayPicture(plan, static_cast<int>(frame.SW), static_cast<int>(frame.SH),
+                                                       QPen(Qt::white, plan.pen()));
+        frame_ = frame;
+    }
+    if (refused_) return false;
+    picture_.paint(p, colour);
+    return true;
+}
+
+} // namespace tavisol::rastermap
