@@ -123,8 +123,8 @@ struct OverlayFrame {
 // the zoom's pen and radius (OverlaySize); the walk is not made when the
 // file's points alone pass the budget. A draw of the map makes both, so they
 // share MaxOverlayCost: the boundaries the larger part, which a realistic file
-// of a million points needs on a large picture (about 175 M on one 4320 wide),
-// the capitals the rest, about 170 000 at the whole map.
+// of a million points needs on a large picture (172 M on one 4320 wide),
+// the capitals the rest, about 170 000 dots at the whole map.
 inline constexpr std::uint64_t BoundariesBudget = worldmap::MaxOverlayCost / 4 * 3;
 inline constexpr std::uint64_t CapitalsBudget = worldmap::MaxOverlayCost - BoundariesBudget;
 worldmap::OverlayPlan BoundaryPlan(const ShapeSet &boundaries, const OverlayFrame &frame);
