@@ -33,9 +33,18 @@ QString FilterExtension(const QString &filter) {
     return extension;
 }
 
+namespace {
+
+// A name whose last part names a folder: a separator at its end, "." or "..".
+bool NamesAFolder(const QString &name) {
+    const QString last = name.section(QLatin1Char('/'), -1);
+    return last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..");
+}
+
+} // namespace
+
 QString WithFilterExtension(const QString &given, const QString &filter) {
-    const QString last = given.section(QLatin1Char('/'), -1);
-    if (last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral(".."))
+    if (NamesAFolder(given))
         return given;
     // Dots and blanks at the end are no part of a file name (the systems the
     // files are read on drop them): "run." and "run.Dat " are run.Dat.
@@ -87,12 +96,6 @@ QString TypedName(const QString &text, const QString &folder) {
 QString TypedInDialog(const QFileDialog &dialog) {
     const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     return TypedName(box ? box->text() : QString(), dialog.directory().absolutePath());
-}
-
-// A name whose last part names a folder: a separator at its end, "." or "..".
-bool NamesAFolder(const QString &name) {
-    const QString last = name.section(QLatin1Char('/'), -1);
-    return last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..");
 }
 
 // The dialog would clean a typed name that names a folder before anything
