@@ -92,6 +92,12 @@ batch::ListEntry EntryOf(const QTreeWidgetItem *item) {
             item->text(3).toStdString()};
 }
 
+// The list's row of an entry.
+QTreeWidgetItem *ItemOf(const batch::ListEntry &e) {
+    return new QTreeWidgetItem({QString::fromStdString(e.Text), QString::fromStdString(e.Longitude),
+                                QString::fromStdString(e.Latitude), QString::fromStdString(e.Altitude)});
+}
+
 std::function<batch::DateTime()> &RunClock() {
     static std::function<batch::DateTime()> clock;
     return clock;
@@ -412,13 +418,7 @@ void BatchListWindow::showEvent(QShowEvent *e) {
 
 void BatchListWindow::clearLocations() { LstStations->clear(); }
 
-void BatchListWindow::addLocation(const batch::ListEntry &e) {
-    auto *item = new QTreeWidgetItem(LstStations);
-    item->setText(0, QString::fromStdString(e.Text));
-    item->setText(1, QString::fromStdString(e.Longitude));
-    item->setText(2, QString::fromStdString(e.Latitude));
-    item->setText(3, QString::fromStdString(e.Altitude));
-}
+void BatchListWindow::addLocation(const batch::ListEntry &e) { LstStations->addTopLevelItem(ItemOf(e)); }
 
 batch::LocationList BatchListWindow::locations() const {
     batch::LocationList list;
@@ -703,8 +703,7 @@ void ListFill::passEvents(double done) {
 bool ListFill::add(const batch::ListEntry &e, double done) {
     if (stopped())
         return false;
-    pending_.append(new QTreeWidgetItem({QString::fromStdString(e.Text), QString::fromStdString(e.Longitude),
-                                         QString::fromStdString(e.Latitude), QString::fromStdString(e.Altitude)}));
+    pending_.append(ItemOf(e));
     return read(done);
 }
 
