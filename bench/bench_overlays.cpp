@@ -57,7 +57,6 @@ using namespace tavisol;
 namespace fs = std::filesystem;
 
 constexpr int BW = 4320, BH = 2160;
-constexpr int CapitalRadius = 2;
 
 struct Folder {
     fs::path path = fs::temp_directory_path() / ("tavisol_bench_overlays_" + std::to_string(::getpid()));
@@ -204,24 +203,9 @@ fs::path File(int file) {
     return path;
 }
 
-// The world map's reckoning and drawing, as its window does.
+// The world map's reckoning, as its window does.
 worldmap::OverlayPlan WorldPlan(const worldmap::ShapeSet &shapes, bool capitals) {
-    worldmap::OverlayPlan plan(BW, BH, 1, capitals ? CapitalRadius : 0);
-    plan.walk(shapes.allPoints().size());
-    if (capitals) {
-        for (const worldmap::MapPoint &pt : shapes.allPoints()) {
-            plan.dot(pt.X, pt.Y);
-            if (plan.overBudget())
-                break;
-        }
-        return plan;
-    }
-    for (std::size_t s = 0; s < shapes.size() && !plan.overBudget(); ++s) {
-        const auto pts = shapes.points(s);
-        for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
-            plan.line(pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y);
-    }
-    return plan;
+    return capitals ? worldmap::CapitalPlan(shapes, BW, BH) : worldmap::BoundaryPlan(shapes, BW, BH);
 }
 
 QPen WorldPen(bool capitals) { return QPen(capitals ? Qt::black : Qt::white, 0); }

@@ -109,6 +109,28 @@ std::uint64_t OverlayPlan::pixels(const PixelLine &l) {
     return static_cast<std::uint64_t>(std::max(std::fabs(l.X2 - l.X1), std::fabs(l.Y2 - l.Y1))) + 1;
 }
 
+OverlayPlan BoundaryPlan(const ShapeSet &boundaries, int width, int height) {
+    OverlayPlan plan(width, height);
+    plan.walk(boundaries.allPoints().size());
+    for (std::size_t s = 0; s < boundaries.size() && !plan.overBudget(); ++s) {
+        const std::span<const MapPoint> pts = boundaries.points(s);
+        for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
+            plan.line(pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y);
+    }
+    return plan;
+}
+
+OverlayPlan CapitalPlan(const ShapeSet &capitals, int width, int height) {
+    OverlayPlan plan(width, height, 1, CapitalRadius);
+    plan.walk(capitals.allPoints().size());
+    for (const MapPoint &pt : capitals.allPoints()) {
+        plan.dot(pt.X, pt.Y);
+        if (plan.overBudget())
+            break;
+    }
+    return plan;
+}
+
 std::string TooMuchToDrawText(const std::string &fileName) {
     return "The shape file " + fileName +
            " holds more lines and points than the map can draw in good time; it is left off the map.";

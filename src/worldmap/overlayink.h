@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "worldmap/shapefile.h"
+
 namespace tavisol::worldmap {
 
 // The cost of an overlay in about nanoseconds of this program's walk and
@@ -81,6 +83,14 @@ private:
     std::vector<PixelLine> lines_;
     std::vector<PixelDot> dots_;
 };
+
+// The world map's overlays on its bitmap of width x height, in whose pixels
+// the shapes' points lie: the boundaries as lines joining each shape's
+// points, the capitals as dots of CapitalRadius. The walk stops where the
+// plan passes its budget.
+inline constexpr int CapitalRadius = 2;
+OverlayPlan BoundaryPlan(const ShapeSet &boundaries, int width, int height);
+OverlayPlan CapitalPlan(const ShapeSet &capitals, int width, int height);
 
 // The message of a file whose overlay is refused, naming it.
 std::string TooMuchToDrawText(const std::string &fileName);

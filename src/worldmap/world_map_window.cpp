@@ -463,29 +463,6 @@ void WorldMapWindow::paintMapView() {
 
 // ---- Boundaries, capitals, marker ---------------------------------------------------------
 
-// What the boundaries and capitals paint on the bitmap, culled to it.
-wm::OverlayPlan WorldMapWindow::boundaryPlan() const {
-    wm::OverlayPlan plan(surface_.width(), surface_.height());
-    plan.walk(BoundaryShapes.allPoints().size());
-    for (std::size_t s = 0; s < BoundaryShapes.size() && !plan.overBudget(); ++s) {
-        const std::span<const wm::MapPoint> pts = BoundaryShapes.points(s);
-        for (std::size_t i = 1; i < pts.size() && !plan.overBudget(); ++i)
-            plan.line(pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y);
-    }
-    return plan;
-}
-
-wm::OverlayPlan WorldMapWindow::capitalPlan() const {
-    wm::OverlayPlan plan(surface_.width(), surface_.height(), 1, CapitalRadius);
-    plan.walk(CapitalShapes.allPoints().size());
-    for (const wm::MapPoint &pt : CapitalShapes.allPoints()) {
-        plan.dot(pt.X, pt.Y);
-        if (plan.overBudget())
-            break;
-    }
-    return plan;
-}
-
 // A file whose overlay would hold the window for long is refused as it is
 // read, so that neither the opening nor any later draw spends that time.
 void WorldMapWindow::refuseOverdrawn(wm::ShapeSet &shapes, const wm::OverlayPlan &plan, const char *fileName) {
@@ -504,7 +481,7 @@ void WorldMapWindow::LoadBoundaries() {
     BoundaryShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
-    const wm::OverlayPlan plan = boundaryPlan();
+    const wm::OverlayPlan plan = wm::BoundaryPlan(BoundaryShapes, surface_.width(), surface_.height());
     refuseOverdrawn(BoundaryShapes, plan, wm::BoundaryFileName);
     boundaryPicture_ = wm::OverlayPicture(plan, surface_.width(), surface_.height(), boundaryPen());
 }
@@ -515,7 +492,7 @@ void WorldMapWindow::LoadCapitals() {
     CapitalShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
-    const wm::OverlayPlan plan = capitalPlan();
+    const wm::OverlayPlan plan = wm::CapitalPlan(CapitalShapes, surface_.width(), surface_.height());
     refuseOverdrawn(CapitalShapes, plan, wm::CapitalFileName);
     capitalPicture_ = wm::OverlayPicture(plan, surface_.width(), surface_.height(), capitalPen());
 }
@@ -524,7 +501,9 @@ void WorldMapWindow::DrawBoundaries() {
     if (!surface_.isNull()) {
         // A bitmap of another size since the file was read.
         if (boundaryPicture_.size() != surface_.size())
-            boundaryPicture_ = wm::OverlayPicture(boundaryPlan(), surface_.width(), surface_.height(), boundaryPen());
+            boundaryPicture_ =
+                wm::OverlayPicture(wm::BoundaryPlan(BoundaryShapes, surface_.width(), surface_.height()),
+                                   surface_.width(), surface_.height(), boundaryPen());
         QPainter p(&surface_);
         boundaryPicture_.paint(p, boundaryPen().color());
     }
@@ -535,7 +514,8 @@ void WorldMapWindow::DrawBoundaries() {
 void WorldMapWindow::DrawCapitals() {
     if (!surface_.isNull()) {
         if (capitalPicture_.size() != surface_.size())
-            capitalPicture_ = wm::OverlayPicture(capitalPlan(), surface_.width(), surface_.height(), capitalPen());
+            capitalPicture_ = wm::OverlayPicture(wm::CapitalPlan(CapitalShapes, surface_.width(), surface_.height()),
+                                                 surface_.width(), surface_.height(), capitalPen());
         QPainter p(&surface_);
         capitalPicture_.paint(p, capitalPen().color());
     }

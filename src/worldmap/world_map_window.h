@@ -100,9 +100,6 @@ public:
     void onVerticalScrollChanged();
     void onVerticalScrollMoved(int position);
 
-    static constexpr int CapitalRadius = 2;
-    worldmap::OverlayPlan boundaryPlan() const;
-    worldmap::OverlayPlan capitalPlan() const;
     void refuseOverdrawn(worldmap::ShapeSet &shapes, const worldmap::OverlayPlan &plan, const char *fileName);
 
     // ---- State -----------------------------------------------------------------
