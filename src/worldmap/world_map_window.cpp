@@ -472,7 +472,8 @@ void WorldMapWindow::refuseOverdrawn(wm::ShapeSet &shapes, const wm::OverlayPlan
     ShowMessage(this, MsgIcon::Critical, fromUtf8(wm::TooMuchToDrawText((dataFolder() / fileName).string())));
 }
 
-// The overlays are drawn once for the bitmap's size, when read, and painted
+// The overlays are drawn once for the bitmap's size, at their first draw
+// (the files are read at start-up, when the map is not shown), and painted
 // from the kept pictures at every draw.
 void WorldMapWindow::LoadBoundaries() {
     wm::ShapeReadResult r = wm::ReadShapeFile(dataFolder() / wm::BoundaryFileName,
@@ -481,9 +482,9 @@ void WorldMapWindow::LoadBoundaries() {
     BoundaryShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
-    const wm::OverlayPlan plan = wm::BoundaryPlan(BoundaryShapes, surface_.width(), surface_.height());
-    refuseOverdrawn(BoundaryShapes, plan, wm::BoundaryFileName);
-    boundaryPicture_ = wm::OverlayPicture(plan, surface_.width(), surface_.height(), boundaryPen());
+    refuseOverdrawn(BoundaryShapes, wm::BoundaryPlan(BoundaryShapes, surface_.width(), surface_.height()),
+                    wm::BoundaryFileName);
+    boundaryPicture_ = {};
 }
 
 void WorldMapWindow::LoadCapitals() {
@@ -492,14 +493,14 @@ void WorldMapWindow::LoadCapitals() {
     CapitalShapes = std::move(r.Shapes);
     if (!r.ok())
         ShowMessage(this, MsgIcon::Critical, fromUtf8(r.Error));
-    const wm::OverlayPlan plan = wm::CapitalPlan(CapitalShapes, surface_.width(), surface_.height());
-    refuseOverdrawn(CapitalShapes, plan, wm::CapitalFileName);
-    capitalPicture_ = wm::OverlayPicture(plan, surface_.width(), surface_.height(), capitalPen());
+    refuseOverdrawn(CapitalShapes, wm::CapitalPlan(CapitalShapes, surface_.width(), surface_.height()),
+                    wm::CapitalFileName);
+    capitalPicture_ = {};
 }
 
 void WorldMapWindow::DrawBoundaries() {
     if (!surface_.isNull()) {
-        // A bitmap of another size since the file was read.
+        // The first draw since the file was read, or a bitmap of another size.
         if (boundaryPicture_.size() != surface_.size())
             boundaryPicture_ =
                 wm::OverlayPicture(wm::BoundaryPlan(BoundaryShapes, surface_.width(), surface_.height()),
