@@ -56,8 +56,9 @@ void FieldDialog::placeOver(const QWidget *mainWindow, bool wholeHeight) {
 
 void FieldDialog::addField(QLineEdit *field, int id, int selectLength) {
     fields_.insert(field, Field{id, selectLength, {}, field->text(), std::nullopt});
-    // The guard filters the field before the dialog does: the dialog, whose
-    // filter comes later, sees each key first.
+    // The guard's filter is installed first, so the dialog's, installed
+    // after it, sees each key first (Enter moves on before the guard hands
+    // the key to the field).
     FieldGuard *guard = FieldGuard::of(field);
     guard->setKeys([this, id](char32_t key) { return keyDecision(id, key); });
     guard->setSink([this](const Message &m) { return showMessage(m); });
