@@ -21,14 +21,32 @@ public:
         return true;
     }
 
-    void release() {
-        // Asked again from here: they go when the code that opened the
-        // dialogs has returned to the event loop.
-        for (const QPointer<QObject> &o : std::exchange(held, {}))
-            if (o)
-                o->deleteLater();
-    }
+    void release();
 };
+
+namespace {
+
+// Deletes a held object when its own deferred deletion arrives. Not the
+// object's deleteLater() again: Qt drops a second deferred deletion of an
+// object that has other events waiting, as the first was never carried out.
+class HeldDeletion : public QObject {
+public:
+    explicit HeldDeletion(QObject *target) : target_(target) {}
+    ~HeldDeletion() override { delete target_.data(); }
+
+private:
+    QPointer<QObject> target_;
+};
+
+} // namespace
+
+// Asked again from here: they go when the code that opened the dialogs has
+// returned to the event loop.
+void HeldDeletions::release() {
+    for (const QPointer<QObject> &o : std::exchange(held, {}))
+        if (o)
+            (new HeldDeletion(o))->deleteLater();
+}
 
 namespace {
 

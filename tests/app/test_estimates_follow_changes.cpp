@@ -843,8 +843,15 @@ TEST_P(ClosedUnderItsMessage, LeavesTheProgramWhole) {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         auto *box = static_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || gone || !window)
-            return static_cast<void>(box && (box->reject(), true));
+        if (!box || gone || !window) {
+            if (box) {
+                // A repaint still waiting for the window as its box goes, as under load.
+                if (window)
+                    QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
+                box->reject();
+            }
+            return;
+        }
         gone = true;
         // A child of the main window goes with its frame there.
         auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
