@@ -286,6 +286,7 @@ struct RasterMap {
         while (zoom.Zoom < z)
             rastermap::PointZoom(zoom, true, SW / 2 / zoom.Zoom, SH / 2 / zoom.Zoom, SW, SH, columns, rows);
     }
+    rastermap::OverlayFrame frame() const { return {geo, columns, rows, view, zoom, SW, SH}; }
 };
 
 const RasterMap &RasterAtZoom1() {
@@ -294,15 +295,14 @@ const RasterMap &RasterAtZoom1() {
 }
 
 worldmap::OverlayPlan RasterPlan(const RasterMap &m, const worldmap::ShapeSet &shapes, bool capitals) {
-    const rastermap::OverlayFrame frame{m.geo, m.columns, m.rows, m.view, m.zoom, m.SW, m.SH};
-    return capitals ? rastermap::CapitalPlan(shapes, frame) : rastermap::BoundaryPlan(shapes, frame);
+    return capitals ? rastermap::CapitalPlan(shapes, m.frame()) : rastermap::BoundaryPlan(shapes, m.frame());
 }
 
+// As the window's kept overlay draws a new frame.
 void RasterDraw(QImage &picture, const RasterMap &m, const worldmap::OverlayPlan &plan, bool capitals) {
     if (plan.overBudget())
         return;
-    const worldmap::OverlayPicture overlay(plan, static_cast<int>(m.SW), static_cast<int>(m.SH),
-                                           capitals ? QPen() : QPen(Qt::white, plan.pen()));
+    const worldmap::OverlayPicture overlay = rastermap::DrawOverlayPicture(plan, m.frame());
     QPainter p(&picture);
     overlay.paint(p, capitals ? Qt::red : Qt::white);
 }
@@ -351,7 +351,7 @@ void BM_RasterMapRedraw(benchmark::State &state) {
     const worldmap::ShapeSet boundaries = Read(7, worldmap::ShapeKind::Degrees);
     const worldmap::ShapeSet capitals = Read(8, worldmap::ShapeKind::Degrees);
     const RasterMap &map = RasterAtZoom1();
-    const rastermap::OverlayFrame frame{map.geo, map.columns, map.rows, map.view, map.zoom, map.SW, map.SH};
+    const rastermap::OverlayFrame frame = map.frame();
     rastermap::RasterImage raster;
     raster.Columns = map.columns;
     raster.Rows = map.rows;

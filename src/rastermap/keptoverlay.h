@@ -16,6 +16,10 @@ class QPainter;
 
 namespace tavisol::rastermap {
 
+// The plan's lines (with its pen) and dots drawn into a picture of the frame's
+// size; nothing on it for a plan over its budget.
+worldmap::OverlayPicture DrawOverlayPicture(const worldmap::OverlayPlan &plan, const OverlayFrame &frame);
+
 class KeptOverlay {
 public:
     using Plan = worldmap::OverlayPlan (*)(const ShapeSet &, const OverlayFrame &);
