@@ -498,30 +498,26 @@ void WorldMapWindow::LoadCapitals() {
     capitalPicture_ = {};
 }
 
-void WorldMapWindow::DrawBoundaries() {
+void WorldMapWindow::drawOverlay(wm::OverlayPicture &picture, OverlayPlanOf plan, const wm::ShapeSet &shapes,
+                                 const QPen &pen) {
     if (!surface_.isNull()) {
         // The first draw since the file was read, or a bitmap of another size.
-        if (boundaryPicture_.size() != surface_.size())
-            boundaryPicture_ =
-                wm::OverlayPicture(wm::BoundaryPlan(BoundaryShapes, surface_.width(), surface_.height()),
-                                   surface_.width(), surface_.height(), boundaryPen());
+        if (picture.size() != surface_.size())
+            picture = wm::OverlayPicture(plan(shapes, surface_.width(), surface_.height()), surface_.width(),
+                                         surface_.height(), pen);
         QPainter p(&surface_);
-        boundaryPicture_.paint(p, boundaryPen().color());
+        picture.paint(p, pen.color());
     }
     MapDirty = true;
     paintMapView();
 }
 
+void WorldMapWindow::DrawBoundaries() {
+    drawOverlay(boundaryPicture_, wm::BoundaryPlan, BoundaryShapes, boundaryPen());
+}
+
 void WorldMapWindow::DrawCapitals() {
-    if (!surface_.isNull()) {
-        if (capitalPicture_.size() != surface_.size())
-            capitalPicture_ = wm::OverlayPicture(wm::CapitalPlan(CapitalShapes, surface_.width(), surface_.height()),
-                                                 surface_.width(), surface_.height(), capitalPen());
-        QPainter p(&surface_);
-        capitalPicture_.paint(p, capitalPen().color());
-    }
-    MapDirty = true;
-    paintMapView();
+    drawOverlay(capitalPicture_, wm::CapitalPlan, CapitalShapes, capitalPen());
 }
 
 void WorldMapWindow::DrawSelectedPoint() {

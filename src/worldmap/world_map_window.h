@@ -22,6 +22,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPen;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
@@ -176,6 +177,11 @@ private:
     void setTool(int index, int value);
     bool storeLocation();
     bool outside(double X, double Y, bool report);
+    // Paints an overlay's kept picture on the surface, drawn first when the
+    // surface has no picture of its size; repaints the view.
+    using OverlayPlanOf = worldmap::OverlayPlan (*)(const worldmap::ShapeSet &, int, int);
+    void drawOverlay(worldmap::OverlayPicture &picture, OverlayPlanOf plan, const worldmap::ShapeSet &shapes,
+                     const QPen &pen);
 
     QImage surface_;
     QImage original_;
