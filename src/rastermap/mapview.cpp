@@ -91,6 +91,16 @@ std::pair<double, double> overlayXYFrom(const ViewWindow &view, const ZoomState 
     const double fy = std::floor(static_cast<float>((py - static_cast<float>(y0)) * static_cast<float>(z.Zoom)));
     return {fx, fy};
 }
+
+bool overlayPointFrom(const ViewWindow &view, const ZoomState &z, double x0, double y0, double SW, double SH,
+                      float lon, float lat, int &x, int &y) {
+    const auto [fx, fy] = overlayXYFrom(view, z, x0, y0, SW, SH, lon, lat);
+    if (!(fx <= SW && fy <= SH) || fx < std::numeric_limits<int>::min() || fy < std::numeric_limits<int>::min())
+        return false;
+    x = static_cast<int>(fx);
+    y = static_cast<int>(fy);
+    return true;
+}
 } // namespace
 
 std::pair<double, double> OverlayXY(const ViewWindow &view, const ZoomState &z, int U1, int U2, double SW, double SH,
@@ -101,12 +111,8 @@ std::pair<double, double> OverlayXY(const ViewWindow &view, const ZoomState &z, 
 
 bool OverlayPoint(const ViewWindow &view, const ZoomState &z, int U1, int U2, double SW, double SH, float lon,
                   float lat, int &x, int &y) {
-    const auto [fx, fy] = OverlayXY(view, z, U1, U2, SW, SH, lon, lat);
-    if (!(fx <= SW && fy <= SH) || fx < std::numeric_limits<int>::min() || fy < std::numeric_limits<int>::min())
-        return false;
-    x = static_cast<int>(fx);
-    y = static_cast<int>(fy);
-    return true;
+    const auto [x0, y0] = OverlayOffset(z, U1, U2, SW, SH);
+    return overlayPointFrom(view, z, x0, y0, SW, SH, lon, lat, x, y);
 }
 
 std::vector<Segment> BoundarySegments(const ShapeSet &shapes,
@@ -145,11 +151,12 @@ worldmap::OverlayPlan CapitalPlan(const ShapeSet &capitals, const OverlayFrame &
     worldmap::OverlayPlan plan(static_cast<int>(f.SW), static_cast<int>(f.SH), 1, OverlaySize(f.Zoom.Zoom),
                                CapitalsBudget);
     plan.walk(capitals.allPoints().size());
+    const auto [x0, y0] = OverlayOffset(f.Zoom, f.Columns - 1, f.Rows - 1, f.SW, f.SH);
     for (const MapPoint &pt : capitals.allPoints()) {
         if (plan.overBudget()) break;
         if (!IsInsideRect(f.Geo, f.Columns, f.Rows, pt.X, pt.Y)) continue;
         int x = 0, y = 0;
-        if (OverlayPoint(f.View, f.Zoom, f.Columns - 1, f.Rows - 1, f.SW, f.SH, pt.X, pt.Y, x, y)) plan.dot(x, y);
+        if (overlayPointFrom(f.View, f.Zoom, x0, y0, f.SW, f.SH, pt.X, pt.Y, x, y)) plan.dot(x, y);
     }
     return plan;
 }
