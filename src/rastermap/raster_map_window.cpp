@@ -981,8 +981,8 @@ void RasterMapWindow::showExportRunning(bool running) {
 
 ExportRegion RasterMapWindow::snappedExportRegion() {
     resolution_ = numfmt::roundDecimals(resolution_, 3);
-    resolutionDecimals_ = DecimalsOf(numfmt::general(resolution_, numfmt::Locale::english()));
-    // Snaps the region's boxes to the resolution's grid.
+    // Snaps the region's boxes to the resolution's grid and takes the
+    // resolution's decimals.
     onResolutionChanged();
     ExportRegion g;
     g.Decimals = resolutionDecimals_;
