@@ -34,7 +34,6 @@
 #include <set>
 
 #include "app/wiring.h"
-#include "batch/grid_dialog.h"
 #include "batch/batch_list_window.h"
 #include "batch/batchcommands.h"
 #include "batch/grid_dialog.h"
