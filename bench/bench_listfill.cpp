@@ -43,7 +43,7 @@ QApplication &App() {
     return app;
 }
 
-// The list window open, its changes and the passes of window events counted.
+// The list window open; the changes of its list counted, its fills timed.
 struct Counted {
     Counted() {
         App();
@@ -59,14 +59,22 @@ struct Counted {
         delete ListWindowIfCreated();
         SetMessageBoxHandler(nullptr);
     }
-    void Report(benchmark::State &state, double seconds, double entries, int runs) const {
+    // Times one fill.
+    template <class Fill> void Time(Fill &&fill) {
+        const auto start = std::chrono::steady_clock::now();
+        fill();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+    }
+    void Report(benchmark::State &state, double entries) const {
         const double filled = entries * runs;
         state.counters["us_per_entry"] = 1e6 * seconds / filled;
         state.counters["fill_ms"] = 1e3 * seconds / runs;
         state.counters["list_changes_per_entry"] = changes / filled;
         state.counters["entries"] = entries;
     }
-    double changes = 0;
+    double changes = 0, seconds = 0;
+    int runs = 0;
 };
 
 // Intervals whose points number the argument: 1,000 = 25 x 40, 32,767 = 151 x 217.
@@ -76,8 +84,6 @@ void BM_GridFill(benchmark::State &state) {
     const int points = static_cast<int>(state.range(0));
     const auto [lat, lon] = Intervals(points);
     Counted counted;
-    double seconds = 0;
-    int runs = 0;
     for (auto _ : state) {
         ShowGridDialog();
         GridDialog *g = OpenGridDialog();
@@ -87,15 +93,12 @@ void BM_GridFill(benchmark::State &state) {
         g->txtLatMin->setText("35");
         g->txtLatMax->setText("60");
         g->txtLatStep->setText(QString::number(lat));
-        const auto start = std::chrono::steady_clock::now();
-        g->onOkClicked();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        counted.Time([g] { g->onOkClicked(); });
         if (ListWindow().locationCount() != points)
             state.SkipWithError("the grid did not fill the list");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    counted.Report(state, seconds, points, runs);
+    counted.Report(state, points);
 }
 BENCHMARK(BM_GridFill)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -109,19 +112,14 @@ void BM_FileFill(benchmark::State &state) {
     }
     Counted counted;
     SetBatchDialogs({{}, {}, [&file](QWidget *, const QString &) { return QString::fromStdString(file.string()); }});
-    double seconds = 0;
-    int runs = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ReadLocationsFromFile(nullptr);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        counted.Time([] { ReadLocationsFromFile(nullptr); });
         if (ListWindow().locationCount() != lines)
             state.SkipWithError("the file did not fill the list");
     }
     SetBatchDialogs({});
     fs::remove(file);
-    counted.Report(state, seconds, lines, runs);
+    counted.Report(state, lines);
 }
 BENCHMARK(BM_FileFill)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(2);
 

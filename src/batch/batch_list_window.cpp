@@ -63,6 +63,29 @@ QProgressBar *ProgressBar() {
     return main ? main->progressBar() : nullptr;
 }
 
+// The bar from 0 to `maximum`, at 0; shown now or at its first move.
+void StartBar(double maximum, bool show) {
+    if (QProgressBar *bar = ProgressBar()) {
+        bar->setRange(0, static_cast<int>(std::lround(maximum * BarScale)));
+        bar->setValue(0);
+        if (show)
+            bar->show();
+    }
+}
+
+void MoveBar(double value, bool show = false) {
+    if (QProgressBar *bar = ProgressBar()) {
+        if (show)
+            bar->show();
+        bar->setValue(std::min(bar->maximum(), static_cast<int>(std::lround(value * BarScale))));
+    }
+}
+
+void HideBar() {
+    if (QProgressBar *bar = ProgressBar())
+        bar->hide();
+}
+
 // A field for a typed value, at most 80 pixels wide.
 QLineEdit *NarrowField(QWidget *parent, const char *name, const QString &text) {
     auto *e = MakeNamed<QLineEdit>(parent, name, text);
@@ -282,8 +305,7 @@ void BatchListWindow::setUp() {
     ChkExplVar->setText(QStringLiteral("Expl. Variance of Alt. Correction"));
     optNew->setChecked(true);
     OptDem->setChecked(true);
-    if (QProgressBar *bar = ProgressBar())
-        bar->hide();
+    HideBar();
     chkMean->setChecked(true);
     ChkBest->setChecked(true);
     txtMinHigh->setReadOnly(true);
@@ -556,21 +578,9 @@ batch::RunHost BatchListWindow::makeHost() {
     QPointer<BatchListWindow> self(this);
     host.Choices = [self] { return self ? self->choices() : batch::BatchChoices{}; };
     host.Message = MessageSinkFor(this);
-    host.ProgressStart = [](double maximum) {
-        if (QProgressBar *bar = ProgressBar()) {
-            bar->setRange(0, static_cast<int>(std::lround(maximum * BarScale)));
-            bar->setValue(0);
-            bar->show();
-        }
-    };
-    host.Progress = [](double value) {
-        if (QProgressBar *bar = ProgressBar())
-            bar->setValue(std::min(bar->maximum(), static_cast<int>(std::lround(value * BarScale))));
-    };
-    host.ProgressEnd = [] {
-        if (QProgressBar *bar = ProgressBar())
-            bar->hide();
-    };
+    host.ProgressStart = [](double maximum) { StartBar(maximum, true); };
+    host.Progress = [](double value) { MoveBar(value); };
+    host.ProgressEnd = HideBar;
     host.BusyPointer = [self](bool busy) {
         if (!self)
             return;
@@ -664,10 +674,7 @@ ListFill::ListFill(QWidget *parent) {
     }
     ListWindow().clearLocations();
     g_fill = this;
-    if (QProgressBar *bar = ProgressBar()) {
-        bar->setRange(0, static_cast<int>(BarScale));
-        bar->setValue(0);
-    }
+    StartBar(1, false);
 }
 
 ListFill::~ListFill() {
@@ -679,8 +686,7 @@ ListFill::~ListFill() {
     else
         showPending();
     qDeleteAll(pending_);
-    if (QProgressBar *bar = ProgressBar())
-        bar->hide();
+    HideBar();
 }
 
 bool ListFill::stopped() const { return cancelled_ || appState().Ending; }
@@ -692,10 +698,7 @@ void ListFill::showPending() {
 
 void ListFill::passEvents(double done) {
     showPending();
-    if (QProgressBar *bar = ProgressBar()) {
-        bar->show();
-        bar->setValue(static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * BarScale)));
-    }
+    MoveBar(done, true);
     QCoreApplication::processEvents();
     sinceEvents_.start();
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <exception>
+#include <optional>
 
 #include "batch/batchcommands.h"
 #include "batch/batch_list_window.h"
@@ -116,28 +117,32 @@ void GridDialog::onOkClicked() {
     ListFill list(this);
     if (!list)
         return;
-    CmdRun->setEnabled(false);
-    setCursor(Qt::WaitCursor);
     const double points = static_cast<double>(plan.Latitudes.size() * plan.Longitudes.size());
     double added = 0;
-    try {
+    const auto fill = [&] {
         for (float lat : plan.Latitudes)
             for (float lon : plan.Longitudes)
-                // Cancel: the dialog is hidden and stays loaded. Exit: the program ends.
-                if (!list.add(batch::GridEntry(lon, lat, elevation(lon, lat), loc), ++added / points)) {
-                    unsetCursor();
-                    CmdRun->setEnabled(true);
-                    return;
-                }
+                if (!list.add(batch::GridEntry(lon, lat, elevation(lon, lat), loc), ++added / points))
+                    return false;
+        return true;
+    };
+    CmdRun->setEnabled(false);
+    setCursor(Qt::WaitCursor);
+    bool filled = false;
+    std::optional<QString> failure;
+    try {
+        filled = fill();
     } catch (const std::exception &e) {
-        // The entries so far stay; the dialog stays open for another try.
-        unsetCursor();
-        CmdRun->setEnabled(true);
-        ShowMessage(this, MsgIcon::Critical, QString::fromStdString(e.what()));
-        return;
+        failure = QString::fromStdString(e.what());
     }
     unsetCursor();
     CmdRun->setEnabled(true);
+    // The entries so far stay; the dialog stays open for another try.
+    if (failure)
+        ShowMessage(this, MsgIcon::Critical, *failure);
+    // Cancel: the dialog is hidden and stays loaded. Exit: the program ends.
+    if (!filled)
+        return;
     ShowListWindow();
     unloaded_ = true;
     hide();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -212,7 +213,7 @@ void StoreSummary(std::vector<std::string> *summary, long index, const std::stri
 
 // The run counts in 16 bits; an overflow says what overflowed and what the
 // user can change.
-constexpr long Largest16Bit = 32767;
+constexpr long Largest16Bit = std::numeric_limits<engine::Integer>::max();
 
 engine::Integer LocationCount(std::size_t locations) {
     if (locations > static_cast<std::size_t>(Largest16Bit))

@@ -48,7 +48,7 @@ extern "C" void OutOfTime(int) {
 void Trying(const char *kind, const std::string &path) {
     g_kind = kind;
     g_path = path;
-    g_unfinished = "fault The " + g_kind + " " + path + " is damaged: it does not finish when it is tried.\n";
+    g_unfinished = "fault " + tavisol::numfmt::DamagedFile(g_kind, path, "it does not finish when it is tried") + "\n";
     std::printf("file %s\t%s\n", kind, path.c_str());
     std::fflush(stdout);
 }
@@ -60,7 +60,7 @@ void Trying(const char *kind, const std::string &path) {
     std::_Exit(2);
 }
 
-[[noreturn]] void Fault(const std::string &why) { Said("The " + g_kind + " " + g_path + " is damaged: " + why + "."); }
+[[noreturn]] void Fault(const std::string &why) { Said(tavisol::numfmt::DamagedFile(g_kind, g_path, why)); }
 
 constexpr std::size_t ZeroTail = 512;
 

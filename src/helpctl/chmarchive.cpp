@@ -28,8 +28,6 @@ std::string lowerCase(std::string s) {
     return s;
 }
 
-bool endsWith(const std::string &s, const std::string &tail) { return lowerCase(s).ends_with(tail); }
-
 // A NUL-terminated text inside a #SYSTEM record.
 std::string recordText(const std::string &data, std::size_t at, std::size_t length) {
     std::string s = data.substr(at, length);
@@ -134,10 +132,11 @@ void ChmArchive::readSystem() {
 }
 
 void ChmArchive::findByExtension() {
+    // The objects are kept by their lower-case paths.
     for (const auto &[path, data] : objects_) {
-        if (contents_.empty() && endsWith(path, ".hhc"))
+        if (contents_.empty() && path.ends_with(".hhc"))
             contents_ = path;
-        if (index_.empty() && endsWith(path, ".hhk"))
+        if (index_.empty() && path.ends_with(".hhk"))
             index_ = path;
     }
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "numfmt/textread.h"
+
 namespace tavisol::numfmt {
 
 namespace {
@@ -57,9 +59,11 @@ Runs WalkRunLengths(std::string_view b, std::size_t at, bool fourBits, std::uint
 std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::string &kind, const std::string &file) {
     if (b.size() < 2 || b.substr(0, 2) != "BM")
         return std::nullopt;
-    const auto damaged = [&](std::uint64_t needs) -> std::optional<std::string> {
-        return "The " + kind + " " + file + " is damaged: it holds " + std::to_string(b.size()) +
-               " bytes where its header needs " + std::to_string(needs) + ".";
+    const auto said = [&](const std::string &why) -> std::optional<std::string> {
+        return DamagedFile(kind, file, why);
+    };
+    const auto damaged = [&](std::uint64_t needs) {
+        return said("it holds " + std::to_string(b.size()) + " bytes where its header needs " + std::to_string(needs));
     };
     if (b.size() < 18)
         return damaged(18);
@@ -86,8 +90,8 @@ std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::strin
     const std::uint64_t masks = infoSize != 40 ? 0 : compression == 3 ? 12 : compression == 6 ? 16 : 0;
     const std::uint64_t headers = 14 + infoSize + colours * (core ? 3 : 4) + masks;
     if (pixelsAt < headers)
-        return "The " + kind + " " + file + " is damaged: its pixels begin at byte " + std::to_string(pixelsAt) +
-               ", where its headers and colour table need " + std::to_string(headers) + ".";
+        return said("its pixels begin at byte " + std::to_string(pixelsAt) +
+                    ", where its headers and colour table need " + std::to_string(headers));
     // The size it gives for itself, and where its pixels begin.
     std::uint64_t needs = std::max(At(b, 2, 4), pixelsAt);
     if (compression == 0 || compression == 3 || compression == 6) {
@@ -99,10 +103,10 @@ std::optional<std::string> CheckBitmapWhole(std::string_view b, const std::strin
         needs = std::max(needs, pixelsAt + At(b, 34, 4));
         const Runs runs = needs <= b.size() ? WalkRunLengths(b, pixelsAt, compression == 2, width, height) : Runs::Whole;
         if (runs == Runs::Unended)
-            return "The " + kind + " " + file + " is damaged: its pixels end before their end mark.";
+            return said("its pixels end before their end mark");
         if (runs == Runs::Outside)
-            return "The " + kind + " " + file + " is damaged: its pixels run outside its " + std::to_string(width) +
-                   " x " + std::to_string(height) + " picture.";
+            return said("its pixels run outside its " + std::to_string(width) + " x " + std::to_string(height) +
+                        " picture");
     }
     if (needs > b.size())
         return damaged(needs);

@@ -89,7 +89,7 @@ std::optional<std::string> CheckLibraryToLoad(const std::filesystem::path &path)
             ElfW(Shdr) names{};
             std::memcpy(&names, bytes.data(), std::min(bytes.size(), sizeof names));
             if (names.sh_type != SHT_STRTAB || !Within(names.sh_offset, names.sh_size, size))
-                return "The library " + path.string() + " is damaged: the section that names its sections is gone.";
+                return DamagedFile("library", path.string(), "the section that names its sections is gone");
         }
     }
     if (auto failure = ReadFileAt(path, header.e_phoff, headersLength, bytes))

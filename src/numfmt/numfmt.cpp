@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "numfmt/textfile.h"
@@ -398,20 +399,25 @@ std::string firstChars(std::string_view text, std::size_t n) {
     return composed.substr(0, offsetOfChar(composed, n));
 }
 
+namespace {
+// A composed text of n characters with blanks on the left up to `width`.
+std::string padLeft(std::string composed, std::size_t n, int width) {
+    if (width > 0 && n < static_cast<std::size_t>(width)) composed.insert(0, static_cast<std::size_t>(width) - n, ' ');
+    return composed;
+}
+} // namespace
+
 std::string rightAlign(std::string_view text, int width) {
-    const std::string composed = composedUtf8(text);
+    std::string composed = composedUtf8(text);
     const std::size_t n = codePoints(composed);
-    std::string out;
-    if (width > 0 && n < static_cast<std::size_t>(width)) out.assign(static_cast<std::size_t>(width) - n, ' ');
-    out += composed;
-    return out;
+    return padLeft(std::move(composed), n, width);
 }
 
 std::string rightAlignCut(std::string_view text, int width) {
     if (width <= 0) return {};
-    const std::string composed = composedUtf8(text);
+    std::string composed = composedUtf8(text);
     const std::size_t n = codePoints(composed);
-    if (n <= static_cast<std::size_t>(width)) return rightAlign(composed, width);
+    if (n <= static_cast<std::size_t>(width)) return padLeft(std::move(composed), n, width);
     return composed.substr(offsetOfChar(composed, n - static_cast<std::size_t>(width)));
 }
 

@@ -218,6 +218,10 @@ std::string LargerThanAny(const std::string &kind, const std::filesystem::path &
            std::to_string(maxBytes) + " bytes).";
 }
 
+std::string DamagedFile(const std::string &kind, const std::string &path, const std::string &why) {
+    return "The " + kind + " " + path + " is damaged: " + why + ".";
+}
+
 std::optional<std::string> ReadFileStartWhile(const std::filesystem::path &path, std::size_t maxBytes,
                                               std::string &bytes,
                                               const std::function<bool(std::string_view)> &going) {

@@ -54,6 +54,9 @@ std::optional<std::string> CheckFileToRead(const std::filesystem::path &path);
 // The usual `tooLarge`: "The colour legend <path> is larger than any colour
 // legend (more than <maxBytes> bytes)."
 std::string LargerThanAny(const std::string &kind, const std::filesystem::path &path, std::size_t maxBytes);
+// What a check of a file found wrong with it: "The help file <path> is
+// damaged: <why>."
+std::string DamagedFile(const std::string &kind, const std::string &path, const std::string &why);
 
 // Reads the first bytes of a file, no more than maxBytes, showing `going`
 // the bytes read so far after each chunk; the read stops early when it

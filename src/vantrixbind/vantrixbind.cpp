@@ -14,6 +14,7 @@
 
 #include "dialoggate/modaldialog.h"
 #include "numfmt/libraryfile.h"
+#include "numfmt/textread.h"
 
 namespace tavisol::vantrix {
 
@@ -109,7 +110,8 @@ std::optional<Damage> CheckFiles(const QString &library, const QStringList &argu
         return std::nullopt;
     }
     if (damage.text.isEmpty())
-        damage.text = QStringLiteral("The %1 %2 is damaged: it fails when it is tried.").arg(damage.kind, damage.file);
+        damage.text = QString::fromStdString(numfmt::DamagedFile(damage.kind.toStdString(), damage.file.toStdString(),
+                                                                  "it fails when it is tried"));
     return damage;
 }
 

@@ -34,7 +34,6 @@
 #include <set>
 
 #include "app/wiring.h"
-#include "batch/grid_dialog.h"
 #include "batch/batch_list_window.h"
 #include "batch/batchcommands.h"
 #include "batch/grid_dialog.h"
@@ -923,12 +922,11 @@ class ExitDuringLongWork;
 struct LongWork {
     const char *name;
     std::function<void(ExitDuringLongWork &, const std::function<void()> &during)> start;
+    bool letsEventsThrough = true; // else nothing is started within it
 };
 
-// The works in the order of a row's name; the world map's draw holds no
-// events, so nothing is started within it.
+// The works in the order of a row's name.
 extern const std::vector<LongWork> LongWorks;
-constexpr std::size_t WorldMapDraw = 7;
 
 // Works nested each inside the one before (Exit answered Yes in the last), or
 // one after the other, Exit answered No in each but the last.
@@ -941,7 +939,7 @@ std::vector<ExitRow> ExitRows() {
     std::vector<ExitRow> rows;
     for (std::size_t outer = 0; outer < LongWorks.size(); ++outer) {
         rows.push_back({{outer}});
-        for (std::size_t inner = 0; inner < LongWorks.size() && outer != WorldMapDraw; ++inner)
+        for (std::size_t inner = 0; inner < LongWorks.size() && LongWorks[outer].letsEventsThrough; ++inner)
             rows.push_back({{outer, inner}});
     }
     // A filling interrupted by Exit answered No, then a run (as it was seen).
@@ -1059,7 +1057,9 @@ const std::vector<LongWork> LongWorks = {
          d.ChkBest->setChecked(true);
          d.CmdPrint->click();
      }},
-    {"WorldMapDraw", [](ExitDuringLongWork &t, const std::function<void()> &) { t.Trigger("mn_LocationMap"); }},
+    // The world map's draw holds no events.
+    {"WorldMapDraw", [](ExitDuringLongWork &t, const std::function<void()> &) { t.Trigger("mn_LocationMap"); },
+     false},
     {"QuorrelRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_Quorrel"); }},
     {"TillwickInputRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_TillwickInput"); }},
     {"TillwickOutputRun", [](ExitDuringLongWork &t, const std::function<void()> &) { ListRun(t, "mn_TillwickOutput"); }},

@@ -43,6 +43,16 @@ const numfmt::Locale English = numfmt::Locale::english();
 const DateTime Now{2026, 12, 9, 6, 30, 5};
 const std::string Prefix = "Tavisol 09122026_063005";
 
+// Every file of a folder by name.
+std::map<std::string, std::string> Contents(const std::filesystem::path &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
 // Two locations with stations around them and one far from every station.
 class BatchRun : public ::testing::Test {
 protected:
@@ -154,19 +164,14 @@ TEST_F(BatchRun, AppendContinuesFilesWithoutHeads) {
     // The program ends at the second location of a third run: the files it
     // added to are as they were before it, the information file it began is gone.
     std::filesystem::remove(File("_INFORMATION.tvs"));
-    std::map<std::string, std::string> before;
-    for (const auto &f : std::filesystem::directory_iterator(out.path()))
-        before[f.path().string()] = testsupport::Slurp(f.path());
+    const std::map<std::string, std::string> before = Contents(out.path());
     bool ending = false;
     rec.host.Ending = [&ending] { return ending; };
     rec.host.DoEvents = [&ending, calls = 0]() mutable { ending = ending || ++calls == 2; };
     rec.messages.clear();
     EXPECT_EQ(Own(), RunEnd::Ended);
     EXPECT_TRUE(rec.messages.empty());
-    std::map<std::string, std::string> after;
-    for (const auto &f : std::filesystem::directory_iterator(out.path()))
-        after[f.path().string()] = testsupport::Slurp(f.path());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Contents(out.path()), before);
 }
 
 TEST_F(BatchRun, ElevationModelReplacesTheListedAltitude) {
@@ -808,16 +813,6 @@ TEST(EstimatePool, ResultsWaitingFillTheSlotsAndNoMore) {
     }
     for (std::size_t item = ahead; item < count; ++item)
         EXPECT_GE(takenAtStart[item], item + 1 - ahead) << item;
-}
-
-// Every file of a folder by name.
-std::map<std::string, std::string> Contents(const std::filesystem::path &folder) {
-    std::map<std::string, std::string> files;
-    for (const auto &e : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
 }
 
 class Workers : public MissingEstimates {
