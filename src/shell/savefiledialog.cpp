@@ -121,6 +121,12 @@ QString FolderPart(QString name) {
     return name;
 }
 
+// Why the dialog comes again: the name, what is wrong with it, and the way on.
+void ChooseAnother(QWidget *parent, const QString &name, const QString &why) {
+    ShowMessage(parent, MsgIcon::Information,
+                QDir::toNativeSeparators(name) + why + QStringLiteral("\rChoose another name."));
+}
+
 } // namespace
 
 QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
@@ -157,9 +163,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         const QString typedName = QDir(in).absoluteFilePath(entered);
         // One save writes one file of that name: a name is never dropped.
         if (entered.contains(QLatin1Char('"'))) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(typedName) +
-                            QStringLiteral(" names more than one file.\rChoose another name."));
+            ChooseAnother(parent, typedName, QStringLiteral(" names more than one file."));
             continue;
         }
         if (NamesAFolder(entered)) {
@@ -175,8 +179,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
                 dialog.setDirectory(in);
                 dialog.selectFile(QString());
             } else {
-                ShowMessage(parent, MsgIcon::Information,
-                            FolderPart(typedName) + QStringLiteral(" is not a folder.\rChoose another name."));
+                ChooseAnother(parent, FolderPart(typedName), QStringLiteral(" is not a folder."));
             }
             continue;
         }
@@ -186,16 +189,13 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         const QString fileName = completed.section(QLatin1Char('/'), -1);
         if (fileName.isEmpty() ||
             (fileName.startsWith(QLatin1Char('.')) && fileName.indexOf(QLatin1Char('.'), 1) < 0)) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(typedName) +
-                            QStringLiteral(" has no name before its extension.\rChoose another name."));
+            ChooseAnother(parent, typedName, QStringLiteral(" has no name before its extension."));
             continue;
         }
         const QString name = QDir::cleanPath(completed);
         const QFileInfo file(name);
         if (file.isDir()) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(name) + QStringLiteral(" is a folder.\rChoose another name."));
+            ChooseAnother(parent, name, QStringLiteral(" is a folder."));
             dialog.selectFile(QString());
             continue;
         }
@@ -215,14 +215,10 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         if (!plan.Refusal.isEmpty()) {
             ShowMessage(parent, MsgIcon::Information, plan.Refusal);
         } else if (folderBeside != plan.Besides.end()) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(QDir::cleanPath(*folderBeside)) +
-                            QStringLiteral(" is a folder.\rChoose another name."));
+            ChooseAnother(parent, QDir::cleanPath(*folderBeside), QStringLiteral(" is a folder."));
         } else if (same) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(QDir::cleanPath(sameBeside)) + QStringLiteral(": ") +
-                            QString::fromStdString(same->failure.reason()) +
-                            QStringLiteral(".\rChoose another name."));
+            ChooseAnother(parent, QDir::cleanPath(sameBeside),
+                          QStringLiteral(": ") + QString::fromStdString(same->failure.reason()) + u'.');
         } else {
             for (const QString &written : QStringList{name} + plan.Besides) {
                 const std::filesystem::path shown = QDir::cleanPath(written).toStdString();
