@@ -204,27 +204,30 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         // the typed name does: no file could replace it.
         const auto folderBeside = std::find_if(plan.Besides.begin(), plan.Besides.end(),
                                                [](const QString &written) { return QFileInfo(written).isDir(); });
-        // So does a file beside that is the named one (a link to it, or its
-        // name in another letter case): one would take the other's place.
-        std::optional<numfmt::FileSetFailure> same;
-        QString sameBeside;
+        // So do two files of the save that are one (a link to the other, or
+        // its name in another letter case): one would take the other's place.
+        // A file beside that two parts of the save write counts once.
+        QStringList all{name};
         for (const QString &written : plan.Besides)
-            if (!same && (same = numfmt::SameTarget({name.toStdString(), written.toStdString()})))
-                sameBeside = written;
+            if (const QString beside = QDir::cleanPath(written); !all.sliced(1).contains(beside))
+                all << beside;
+        std::vector<std::filesystem::path> paths;
+        for (const QString &written : all)
+            paths.push_back(written.toStdString());
+        const std::optional<numfmt::FileSetFailure> same = numfmt::SameTarget(paths);
         std::vector<std::filesystem::path> existing;
         if (!plan.Refusal.isEmpty()) {
             ShowMessage(parent, MsgIcon::Information, plan.Refusal);
         } else if (folderBeside != plan.Besides.end()) {
             ChooseAnother(parent, QDir::cleanPath(*folderBeside), QStringLiteral(" is a folder."));
         } else if (same) {
-            ChooseAnother(parent, QDir::cleanPath(sameBeside),
+            ChooseAnother(parent, all[static_cast<qsizetype>(same->file)],
                           QStringLiteral(": ") + QString::fromStdString(same->failure.reason()) + u'.');
         } else {
-            for (const QString &written : QStringList{name} + plan.Besides) {
-                const std::filesystem::path shown = QDir::cleanPath(written).toStdString();
-                if (ExistsOrLinks(written) && std::find(existing.begin(), existing.end(), shown) == existing.end())
-                    existing.push_back(shown);
-            }
+            // Each a file of its own, as SameTarget found.
+            for (const QString &written : all)
+                if (ExistsOrLinks(written))
+                    existing.push_back(written.toStdString());
             if (existing.empty() || ShowMessage(parent, ReplaceQuestion(existing)) == MsgAnswer::Yes)
                 return name;
         }
