@@ -61,7 +61,7 @@ void FieldDialog::addField(QLineEdit *field, int id, int selectLength) {
     // the key to the field).
     FieldGuard *guard = FieldGuard::of(field);
     guard->setKeys([this, id](char32_t key) { return keyDecision(id, key); });
-    guard->setSink([this](const Message &m) { return showMessage(m); });
+    guard->setSink(messageSink());
     guard->setAfterEdit([this, field] { runRule(field, false); });
     field->installEventFilter(this);
 }

@@ -121,6 +121,12 @@ QString FolderPart(QString name) {
     return name;
 }
 
+// Why the dialog comes again: the name, what is wrong with it, and the way on.
+void ChooseAnother(QWidget *parent, const QString &name, const QString &why) {
+    ShowMessage(parent, MsgIcon::Information,
+                QDir::toNativeSeparators(name) + why + QStringLiteral("\rChoose another name."));
+}
+
 } // namespace
 
 QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
@@ -157,9 +163,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         const QString typedName = QDir(in).absoluteFilePath(entered);
         // One save writes one file of that name: a name is never dropped.
         if (entered.contains(QLatin1Char('"'))) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(typedName) +
-                            QStringLiteral(" names more than one file.\rChoose another name."));
+            ChooseAnother(parent, typedName, QStringLiteral(" names more than one file."));
             continue;
         }
         if (NamesAFolder(entered)) {
@@ -175,8 +179,7 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
                 dialog.setDirectory(in);
                 dialog.selectFile(QString());
             } else {
-                ShowMessage(parent, MsgIcon::Information,
-                            FolderPart(typedName) + QStringLiteral(" is not a folder.\rChoose another name."));
+                ChooseAnother(parent, FolderPart(typedName), QStringLiteral(" is not a folder."));
             }
             continue;
         }
@@ -186,16 +189,13 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         const QString fileName = completed.section(QLatin1Char('/'), -1);
         if (fileName.isEmpty() ||
             (fileName.startsWith(QLatin1Char('.')) && fileName.indexOf(QLatin1Char('.'), 1) < 0)) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(typedName) +
-                            QStringLiteral(" has no name before its extension.\rChoose another name."));
+            ChooseAnother(parent, typedName, QStringLiteral(" has no name before its extension."));
             continue;
         }
         const QString name = QDir::cleanPath(completed);
         const QFileInfo file(name);
         if (file.isDir()) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(name) + QStringLiteral(" is a folder.\rChoose another name."));
+            ChooseAnother(parent, name, QStringLiteral(" is a folder."));
             dialog.selectFile(QString());
             continue;
         }
@@ -204,31 +204,30 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
         // the typed name does: no file could replace it.
         const auto folderBeside = std::find_if(plan.Besides.begin(), plan.Besides.end(),
                                                [](const QString &written) { return QFileInfo(written).isDir(); });
-        // So does a file beside that is the named one (a link to it, or its
-        // name in another letter case): one would take the other's place.
-        std::optional<numfmt::FileSetFailure> same;
-        QString sameBeside;
+        // So do two files of the save that are one (a link to the other, or
+        // its name in another letter case): one would take the other's place.
+        // A file beside that two parts of the save write counts once.
+        QStringList all{name};
         for (const QString &written : plan.Besides)
-            if (!same && (same = numfmt::SameTarget({name.toStdString(), written.toStdString()})))
-                sameBeside = written;
+            if (const QString beside = QDir::cleanPath(written); !all.sliced(1).contains(beside))
+                all << beside;
+        std::vector<std::filesystem::path> paths;
+        for (const QString &written : all)
+            paths.push_back(written.toStdString());
+        const std::optional<numfmt::FileSetFailure> same = numfmt::SameTarget(paths);
         std::vector<std::filesystem::path> existing;
         if (!plan.Refusal.isEmpty()) {
             ShowMessage(parent, MsgIcon::Information, plan.Refusal);
         } else if (folderBeside != plan.Besides.end()) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(QDir::cleanPath(*folderBeside)) +
-                            QStringLiteral(" is a folder.\rChoose another name."));
+            ChooseAnother(parent, QDir::cleanPath(*folderBeside), QStringLiteral(" is a folder."));
         } else if (same) {
-            ShowMessage(parent, MsgIcon::Information,
-                        QDir::toNativeSeparators(QDir::cleanPath(sameBeside)) + QStringLiteral(": ") +
-                            QString::fromStdString(same->failure.reason()) +
-                            QStringLiteral(".\rChoose another name."));
+            ChooseAnother(parent, all[static_cast<qsizetype>(same->file)],
+                          QStringLiteral(": ") + QString::fromStdString(same->failure.reason()) + u'.');
         } else {
-            for (const QString &written : QStringList{name} + plan.Besides) {
-                const std::filesystem::path shown = QDir::cleanPath(written).toStdString();
-                if (ExistsOrLinks(written) && std::find(existing.begin(), existing.end(), shown) == existing.end())
-                    existing.push_back(shown);
-            }
+            // Each a file of its own, as SameTarget found.
+            for (const QString &written : all)
+                if (ExistsOrLinks(written))
+                    existing.push_back(written.toStdString());
             if (existing.empty() || ShowMessage(parent, ReplaceQuestion(existing)) == MsgAnswer::Yes)
                 return name;
         }

@@ -41,10 +41,10 @@ using TypedSaveName = std::function<QString(QWidget *parent, const QString &fold
 // whatever the working folder holds, as typed (before the dialog cleans it).
 // A name whose last part names a folder (a separator at its end, "." or
 // "..") names that folder: the dialog goes into it, or says there is none.
-// Several names (in quotes), a name that is only an extension, and a file
-// beside that is the named one are refused. Every
-// existing file the save would write (the name and `besides` of it) is named
-// in one question; No, a folder of the name or a refusal: the dialog again.
+// Several names (in quotes), a name that is only an extension, and two files
+// of the save that are one (the name and `besides` of it) are refused. Every
+// existing file the save would write is named in one question; No, a
+// folder of the name or a refusal: the dialog again.
 // Every opening passes the modal-dialog gate. Empty when the user cancelled.
 QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
                         const QString &extension = {}, const SaveFilesOf &besides = {},

@@ -673,10 +673,11 @@ const std::vector<SaveRow> &SaveRows() {
 // writes there: `own` of the typed name ("out", or one that names a folder:
 // "out/", "out/.", "out/.." or `own` followed by "/"; "out." and `own`
 // followed by a blank name `own`, its extension alone none), `beside` the
-// others; OneFile: all of them names of the first.
+// others; OneFile: all of them names of the first; BesidesOneFile: the
+// others names of the first, `own` not there.
 enum class Meets { Own, Beside, Every, FolderOfTheName, LinksToNothing, LinksToFiles, CaseTwins, NameWithSeparator,
                    NameWithDot, NameWithDots, OwnWithSeparator, FolderBeside, ReadOnly, EndingInDot,
-                   OwnEndingInBlank, OnlyExtension, OneFile };
+                   OwnEndingInBlank, OnlyExtension, OneFile, BesidesOneFile };
 
 // The name typed, and the folder it names (none: a file).
 std::pair<std::string, std::string> TypedFor(Meets m, const std::string &own) {
@@ -694,7 +695,7 @@ std::pair<std::string, std::string> TypedFor(Meets m, const std::string &own) {
 
 void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<std::string> &beside) {
     std::vector<std::string> names = beside;
-    if (!own.empty() && m != Meets::Beside)
+    if (!own.empty() && m != Meets::Beside && m != Meets::BesidesOneFile)
         names.push_back(own);
     if (m == Meets::Own || m == Meets::EndingInDot || m == Meets::OwnEndingInBlank || m == Meets::OnlyExtension)
         names = own.empty() ? std::vector<std::string>{} : std::vector<std::string>{own};
@@ -707,7 +708,7 @@ void Make(Meets m, const fs::path &f, const std::string &own, const std::vector<
         } else if (m == Meets::ReadOnly) {
             testsupport::Put(f / n, "earlier " + n);
             fs::permissions(f / n, fs::perms::owner_read);
-        } else if (m == Meets::OneFile && n != names.front()) {
+        } else if ((m == Meets::OneFile || m == Meets::BesidesOneFile) && n != names.front()) {
             fs::create_symlink(f / names.front(), f / n);
         } else if (m == Meets::LinksToNothing) {
             fs::create_symlink(f / ("gone " + n), f / n);
@@ -785,10 +786,12 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
     for (const Meets m : {Meets::Own, Meets::Beside, Meets::Every, Meets::FolderOfTheName, Meets::LinksToNothing,
                           Meets::LinksToFiles, Meets::CaseTwins, Meets::NameWithSeparator, Meets::NameWithDot,
                           Meets::NameWithDots, Meets::OwnWithSeparator, Meets::FolderBeside, Meets::ReadOnly,
-                          Meets::EndingInDot, Meets::OwnEndingInBlank, Meets::OnlyExtension, Meets::OneFile}) {
+                          Meets::EndingInDot, Meets::OwnEndingInBlank, Meets::OnlyExtension, Meets::OneFile,
+                          Meets::BesidesOneFile}) {
         const auto [typedName, folderNamed] = TypedFor(m, own);
         // Files that are one file: refused before anything is asked.
-        const bool oneFile = m == Meets::OneFile && written.size() > 1;
+        const bool oneFile =
+            (m == Meets::OneFile && written.size() > 1) || (m == Meets::BesidesOneFile && beside.size() > 1);
         const bool asks = folderNamed.empty() && m != Meets::FolderOfTheName && m != Meets::CaseTwins &&
                           m != Meets::FolderBeside && m != Meets::OnlyExtension && !oneFile;
         if (folderRun && !asks && !oneFile)
@@ -832,9 +835,11 @@ TEST_P(EverySave, AsksOnceAboutEveryFileItWouldReplace) {
                 }
                 if (oneFile) {
                     ASSERT_EQ(program.Messages().size(), 1u);
+                    // Besides that are one another come as the save lists them.
                     const std::string first = folderRun ? beside.front() : own;
-                    EXPECT_NE(program.Messages()[0].find(": it is the same file as " + first), std::string::npos)
-                        << program.Messages()[0];
+                    const std::string &said = program.Messages()[0];
+                    const std::string same = ": it is the same file as ";
+                    EXPECT_NE(said.find(m == Meets::BesidesOneFile ? same : same + first), std::string::npos) << said;
                 }
                 break;
             }
