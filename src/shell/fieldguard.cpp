@@ -98,9 +98,10 @@ QValidator::State FieldGuard::validate(QString &input, int &) const {
     if (keyText_) {
         inserted = *keyText_;
     } else {
-        // Pasted whole: by the paste key or the field's menu, the clipboard.
+        // Pasted whole: by the paste key or the field's menu, the clipboard
+        // (an empty one pasted nothing: the edit came another way).
         if (const QString whole = inserting_ ? *inserting_ : QGuiApplication::clipboard()->text();
-            input.contains(whole))
+            !whole.isEmpty() && input.contains(whole))
             inserted = whole;
         // Cleaned once only: what a second line end leaves is judged as it is.
         const QString taken =
